@@ -1,0 +1,33 @@
+# Drives CMake: `make` builds, `make test` builds and runs every test twice (a
+# Release build and a build with AddressSanitizer and UndefinedBehaviorSanitizer),
+# `make demo` runs the server on the example sheet.
+BUILD_DIR := build
+SANITIZE_DIR := build/sanitize
+JOBS := $(shell nproc)
+
+.PHONY: all build sanitize test demo bench format clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR)
+	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+
+sanitize:
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DILLUMTRACE_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR)
+
+test: build sanitize
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+demo: build
+	bash examples/demo.sh
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) compile_commands.json
