@@ -38,18 +38,22 @@ void PlaceLaunchPoint(SimulationModel& m, int k) {
 
 }  // namespace
 
-void RunSimulation(SimulationModel& m, const char* sheetPath, const char* reportPath) {
+void RunSimulation(SimulationModel& m, const char* sheetPath, const char* reportPath,
+                   const RunOptions& options) {
   m.PI_VALUE = 3.14159265358979;
   ReadInputSheet(m, sheetPath);
   BuildDirectionFan(m);
   ClearAccumulators(m);
   // The report exists, empty, from before the first ray until it is written.
   std::FILE* report = std::fopen(reportPath, "wb");
+  const int64_t points = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
+  int64_t done = 0;
   for (int i = 0; i < m.SRC_NZ; ++i) {
     PlaceVertices(m, i);
     for (int k = 0; k < m.SRC_NPHI; ++k) {
       PlaceLaunchPoint(m, k);
       TraceSourcePoint(m);
+      if (options.onLaunchPointDone) options.onLaunchPointDone(++done, points);
     }
   }
   WriteReport(m, report);

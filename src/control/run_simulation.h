@@ -1,15 +1,27 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "input/read_input_sheet.h"
 #include "model/simulation_model.h"
 #include "report/write_report.h"
 
 namespace illumtrace {
 
+// How a run is carried out; the server uses the defaults.
+struct RunOptions {
+  // Worker threads that trace; 0 means every hardware thread of the machine.
+  unsigned threads = 0;
+  // Called after each launch point has been added to the accumulators, in
+  // launch-point order, with the number done and the number in the run.
+  std::function<void(int64_t done, int64_t total)> onLaunchPointDone;
+};
+
 // One complete job: reads the sheet, builds the fan, clears the accumulators,
 // opens the report, traces every launch point of the source (SRC_NZ axial
 // positions by SRC_NPHI azimuths) and writes the report last.
 void RunSimulation(SimulationModel& m, const char* sheetPath = kInputSheetName,
-                   const char* reportPath = kReportName);
+                   const char* reportPath = kReportName, const RunOptions& options = {});
 
 }  // namespace illumtrace
