@@ -1,10 +1,10 @@
 #include "control/run_simulation.h"
 
-#include <cmath>
 #include <cstdio>
+#include <thread>
 
+#include "control/trace_launch_points.h"
 #include "fan/build_direction_fan.h"
-#include "report/trace_source_point.h"
 
 namespace illumtrace {
 
@@ -21,19 +21,11 @@ void ClearAccumulators(SimulationModel& m) {
   m.RAY_TOTAL = 0;
 }
 
-// Vertex positions in the frame of axial launch position i: surface 1 lies
-// DIST[0] from the source's centre, and the samples step from the end of the
-// source nearest to surface 1 away from it.
-void PlaceVertices(SimulationModel& m, int i) {
-  m.VZ[1] = (static_cast<double>(i) * m.SRC_L) / m.SRC_NZ + (m.DIST[0] - m.SRC_L * 0.5);
-  for (int s = 2; s <= m.NSURF; ++s) m.VZ[s] = m.VZ[s - 1] + m.DIST[s - 1];
-}
-
-// Launch point at azimuth k on the source's mantle; the azimuths span 6.28 rad.
-void PlaceLaunchPoint(SimulationModel& m, int k) {
-  const double phi = (static_cast<double>(k) * 6.28) / m.SRC_NPHI;
-  m.RX[0] = std::cos(phi) * m.SRC_R;
-  m.RY[0] = std::sin(phi) * m.SRC_R;
+unsigned TracingThreads(unsigned requested) {
+  if (requested > 0)
+    return requested;
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware > 0 ? hardware : 1;
 }
 
 }  // namespace
@@ -46,16 +38,7 @@ void RunSimulation(SimulationModel& m, const char* sheetPath, const char* report
   ClearAccumulators(m);
   // The report exists, empty, from before the first ray until it is written.
   std::FILE* report = std::fopen(reportPath, "wb");
-  const int64_t points = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
-  int64_t done = 0;
-  for (int i = 0; i < m.SRC_NZ; ++i) {
-    PlaceVertices(m, i);
-    for (int k = 0; k < m.SRC_NPHI; ++k) {
-      PlaceLaunchPoint(m, k);
-      TraceSourcePoint(m);
-      if (options.onLaunchPointDone) options.onLaunchPointDone(++done, points);
-    }
-  }
+  TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone);
   WriteReport(m, report);
 }
 

@@ -11,16 +11,19 @@ namespace illumtrace {
 
 // How a run is carried out; the server uses the defaults.
 struct RunOptions {
-  // Worker threads that trace; 0 means every hardware thread of the machine.
+  // Threads that trace; 0 means every hardware thread of the machine. The report
+  // is the same, byte for byte, whatever the count.
   unsigned threads = 0;
-  // Called after each launch point has been added to the accumulators, in
-  // launch-point order, with the number done and the number in the run.
+  // Called on the caller's thread after each launch point has been added to the
+  // accumulators, in launch-point order, with the number done and the number in
+  // the run.
   std::function<void(int64_t done, int64_t total)> onLaunchPointDone;
 };
 
 // One complete job: reads the sheet, builds the fan, clears the accumulators,
 // opens the report, traces every launch point of the source (SRC_NZ axial
-// positions by SRC_NPHI azimuths) and writes the report last.
+// positions by SRC_NPHI azimuths) and writes the report last. The model is left
+// as a run on one thread leaves it.
 void RunSimulation(SimulationModel& m, const char* sheetPath = kInputSheetName,
                    const char* reportPath = kReportName, const RunOptions& options = {});
 

@@ -1,0 +1,158 @@
+#include "control/trace_launch_points.h"
+
+#include <algorithm>
+#include <atomic>
+#include <latch>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "control/launch_point.h"
+#include "control/outcome_ring.h"
+#include "control/trace_blocks.h"
+#include "report/trace_source_point.h"
+
+namespace illumtrace {
+
+namespace {
+
+// Ring slots per worker: how far the workers may run ahead of the oldest block not
+// yet added, which lets them ride out one of them being descheduled for a while.
+constexpr int32_t kSlotsPerWorker = 32;
+
+void Report(const LaunchPointDone& onLaunchPointDone, int64_t done, int64_t total) {
+  if (onLaunchPointDone)
+    onLaunchPointDone(done, total);
+}
+
+// The plain loop, for runs without a plan (no ray to launch): it still places every
+// vertex and launch point and reports every launch point.
+void TraceEachLaunchPoint(SimulationModel& m, const LaunchPointDone& onLaunchPointDone) {
+  const int64_t total = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
+  int64_t done = 0;
+  for (int i = 0; i < m.SRC_NZ; ++i) {
+    PlaceVertices(m, i);
+    for (int k = 0; k < m.SRC_NPHI; ++k) {
+      PlaceLaunchPoint(m, k);
+      TraceSourcePoint(m);
+      Report(onLaunchPointDone, ++done, total);
+    }
+  }
+}
+
+// One thread: every block traced on the caller's own model and added at once.
+void TraceOnCaller(SimulationModel& m, const TracePlan& plan,
+                   const LaunchPointDone& onLaunchPointDone) {
+  FanDirections directions(plan.fanEntries);
+  OutcomeBlock outcomes(plan.blockEntries);
+  for (int64_t block = 0; block < plan.blocks; ++block) {
+    const BlockPlace place = LocateBlock(plan, block);
+    TraceBlock(m, directions, plan, place, outcomes);
+    AddBlock(m, outcomes);
+    if (EndsLaunchPoint(plan, block))
+      Report(onLaunchPointDone, place.launchPoint + 1, plan.launchPoints);
+  }
+}
+
+// A worker: its own copy of the model, then the next unclaimed block until none is left.
+void TraceOnWorker(const SimulationModel& m, const TracePlan& plan, OutcomeRing& ring,
+                   std::atomic<int64_t>& nextBlock, std::latch& copied) {
+  const auto tracer = std::make_unique<SimulationModel>(m);
+  copied.count_down();
+  FanDirections directions(plan.fanEntries);
+  for (;;) {
+    const int64_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+    if (block >= plan.blocks)
+      return;
+    OutcomeBlock& outcomes = ring.AwaitFreeSlot(block);
+    TraceBlock(*tracer, directions, plan, LocateBlock(plan, block), outcomes);
+    ring.Publish(block);
+  }
+}
+
+// Leaves the caller's model as the plain loop leaves it after the launch point:
+// its vertices, launch point and last pass's indices, the last fan entry in state 0.
+void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint) {
+  SetUpLaunchPoint(m, plan, launchPoint);
+  LoadIndexColumn(m, plan.passes - 1);
+  m.RU[0] = m.FAN_U[plan.fanEntries];
+  m.RV[0] = m.FAN_V[plan.fanEntries];
+}
+
+// Traces one ray again on the caller's model, leaving the ray state, RAY_OK and the
+// decentres the surfaces rewrite as the ray left them in the worker.
+void RetraceRay(SimulationModel& m, const TracePlan& plan, int64_t block, int32_t entry) {
+  BlockPlace place = LocateBlock(plan, block);
+  place.firstEntry = entry;
+  place.lastEntry = entry;
+  FanDirections directions(plan.fanEntries);
+  OutcomeBlock outcome(1);
+  TraceBlock(m, directions, plan, place, outcome);
+}
+
+// The caller's part: adds the blocks as they come, in order.
+void AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ring,
+                      const LaunchPointDone& onLaunchPointDone) {
+  int64_t lastTracedBlock = -1;
+  int32_t lastTracedEntry = 0;
+  for (int64_t block = 0; block < plan.blocks;) {
+    const int64_t end = ring.AwaitPublished();
+    for (; block < end; ++block) {
+      const OutcomeBlock& outcomes = ring.Published(block);
+      AddBlock(m, outcomes);
+      if (outcomes.lastTracedEntry != 0) {
+        lastTracedBlock = block;
+        lastTracedEntry = outcomes.lastTracedEntry;
+      }
+      if (!EndsLaunchPoint(plan, block))
+        continue;
+      const int64_t launchPoint = block / plan.blocksPerLaunchPoint;
+      if (block + 1 == plan.blocks && lastTracedBlock >= 0)
+        RetraceRay(m, plan, lastTracedBlock, lastTracedEntry);
+      LeaveLaunchPoint(m, plan, launchPoint);
+      Report(onLaunchPointDone, launchPoint + 1, plan.launchPoints);
+    }
+    ring.Release(end);
+  }
+}
+
+void TraceOnWorkers(SimulationModel& m, const TracePlan& plan, unsigned threads,
+                    const LaunchPointDone& onLaunchPointDone) {
+  const auto workerCount = static_cast<int32_t>(std::min<int64_t>(threads, plan.blocks));
+  OutcomeRing ring(kSlotsPerWorker * workerCount, plan.blockEntries, plan.blocks);
+  std::atomic<int64_t> nextBlock{0};
+  // The caller's model is read by every worker for its copy, and written only after.
+  std::latch copied(workerCount);
+  std::vector<std::thread> workers;
+  try {
+    for (int32_t w = 0; w < workerCount; ++w)
+      workers.emplace_back(TraceOnWorker, std::cref(m), std::cref(plan), std::ref(ring),
+                           std::ref(nextBlock), std::ref(copied));
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for: those that started trace the whole run.
+    copied.count_down(workerCount - static_cast<int32_t>(workers.size()));
+  }
+  if (workers.empty()) {
+    TraceOnCaller(m, plan, onLaunchPointDone);
+    return;
+  }
+  copied.wait();
+  AddBlocksInOrder(m, plan, ring, onLaunchPointDone);
+  for (std::thread& worker : workers) worker.join();
+}
+
+}  // namespace
+
+void TraceLaunchPoints(SimulationModel& m, unsigned threads,
+                       const LaunchPointDone& onLaunchPointDone) {
+  const TracePlan plan = PlanTrace(m, threads);
+  if (plan.blocks == 0)
+    TraceEachLaunchPoint(m, onLaunchPointDone);
+  else if (threads <= 1)
+    TraceOnCaller(m, plan, onLaunchPointDone);
+  else
+    TraceOnWorkers(m, plan, threads, onLaunchPointDone);
+}
+
+}  // namespace illumtrace
