@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace illumtrace::cli {
+
+struct Rgb {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A perceptually uniform colour map from dark violet (0) through blue and green
+// to yellow (1): lightness grows steadily, so equal steps of value look equal
+// and the picture reads the same in grey. share is clamped to 0 to 1.
+Rgb MapColour(double share);
+
+}  // namespace illumtrace::cli

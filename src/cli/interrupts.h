@@ -1,0 +1,12 @@
+#pragma once
+
+namespace illumtrace::cli {
+
+// From here on SIGINT and SIGTERM are recorded instead of ending the process,
+// so that a command can stop what it started before it ends.
+void CatchInterrupts();
+
+// The signal caught, or 0 when none has arrived.
+int CaughtInterrupt();
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,170 @@
+#include "cli/sheet_description.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/number_text.h"
+#include "cli/sheet_layout.h"
+#include "cli/surface_cells.h"
+#include "cli/surface_types.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+std::string Column(const std::string& text, size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string ParameterValue(const SimulationModel& m, const ParameterCell& cell) {
+  std::string text = ShortNumber(cell.value(m), 10);
+  if (cell.unit[0] != '\0')
+    text += std::string(" ") + cell.unit;
+  return text;
+}
+
+void WriteParameters(std::ostream& out, const SimulationModel& m) {
+  out << "Parameters\n";
+  for (const ParameterCell& cell : kParameterCells) {
+    out << "  " << Column(cell.name, 10) << Column(CellName(cell.row, cell.column), 6)
+        << Column(ParameterValue(m, cell), 14) << cell.meaning << "\n";
+  }
+}
+
+std::string Range(double cellSize, const char* unit) {
+  const double edge = (kCentreCell + 0.5) * cellSize;
+  return "from " + ShortNumber(0.0 - edge, 6) + " to " + ShortNumber(edge, 6) + " " + unit +
+         " (41 cells of " + ShortNumber(cellSize, 6) + " " + unit + ", cell 20 centred on 0)";
+}
+
+void WriteRunSize(std::ostream& out, const SheetReading& sheet) {
+  const SimulationModel& m = *sheet.model;
+  out << "\nWhat a run traces\n";
+  out << "  fan: " << m.FAN_N << " directions in " << sheet.fan.rings << " rings";
+  if (sheet.fan.directions > kFanCapacity) {
+    out << " (saturated at 10000: " << sheet.fan.directions << " are generated)\n";
+  } else {
+    out << " (below the cap of 10000)\n";
+  }
+  out << "  launch points: " << std::max(m.SRC_NZ, 0) << " along the source x "
+      << std::max(m.SRC_NPHI, 0) << " around it = " << sheet.launchPoints << "\n";
+  out << "  passes: " << sheet.passes << " (one per refractive-index column)\n";
+  out << "  rays: " << sheet.launchPoints << " launch points x " << sheet.passes << " passes x "
+      << m.FAN_N << " directions = " << sheet.rays << "\n";
+  out << "  IXY covers x and y " << Range(m.BIN_XY, "mm") << "\n";
+  out << "  IUV and IUV_P cover u and v " << Range(m.BIN_UV, "rad") << "\n";
+  out << "  IUV_P watches IXY cell [" << m.P_I << "][" << m.P_J << "], centred on x "
+      << ShortNumber((m.P_I - kCentreCell) * m.BIN_XY, 6) << " mm, y "
+      << ShortNumber((m.P_J - kCentreCell) * m.BIN_XY, 6) << " mm\n";
+}
+
+std::string CellValue(const SimulationModel& m, int s, int column) {
+  if (SurfaceCellMeaning(m, s, column) == nullptr)
+    return "-";
+  switch (column) {
+    case 1:
+      return ShortNumber(m.CURV[s], 6);
+    case 2:
+      return ShortNumber(m.DIST[s], 6);
+    case 3:
+      return ShortNumber(m.DECX[s], 6);
+    case 4:
+      return ShortNumber(m.DECY[s], 6);
+    case 5:
+      return std::to_string(m.STYPE[s]);
+    case 6:
+      return ShortNumber(m.PAR1[s], 6);
+    default:
+      return ShortNumber(m.PAR2[s], 6);
+  }
+}
+
+void WriteSurfaceTable(std::ostream& out, const SheetReading& sheet) {
+  const SimulationModel& m = *sheet.model;
+  out << "\nSurface table: NSURF " << m.NSURF << ", NSET " << m.NSET;
+  if (m.NSURF >= 0)
+    out << " (rows " << kSourceRow + 1 << " to " << sheet.LastSurfaceRow() + 1;
+  if (m.NSURF >= 0 && m.NSET > 0)
+    out << ", index columns " << ColumnLetters(kFirstIndexColumn) << " to "
+        << ColumnLetters(sheet.LastReadColumn());
+  out << (m.NSURF >= 0 ? ")" : "") << "; - marks a cell without effect\n";
+  if (m.NSURF < 0) {
+    out << "  no surface row is read\n";
+    return;
+  }
+  std::vector<std::string> names{"source"};
+  for (int s = 1; s <= m.NSURF; ++s)
+    names.push_back(std::to_string(m.STYPE[s]) + " " + SurfaceTypeOf(m.STYPE[s]).name);
+  size_t nameWidth = 0;
+  for (const std::string& name : names) nameWidth = std::max(nameWidth, name.size() + 2);
+  constexpr size_t kValueWidth = 12;
+  out << "    s  row  " << Column("type", nameWidth);
+  for (const SurfaceColumn& column : kSurfaceColumns) {
+    if (column.column != 5)
+      out << RightAligned(column.name, kValueWidth);
+  }
+  out << "   indices\n";
+  for (int s = 0; s <= m.NSURF; ++s) {
+    out << RightAligned(std::to_string(s), 5) << RightAligned(std::to_string(kSourceRow + s + 1), 5)
+        << "  " << Column(names[s], nameWidth);
+    for (const SurfaceColumn& column : kSurfaceColumns) {
+      if (column.column != 5)
+        out << RightAligned(CellValue(m, s, column.column), kValueWidth);
+    }
+    out << "  ";
+    const bool indicesUsed = IndicesTakeEffect(m, s);
+    for (int k = 0; k < m.NSET; ++k)
+      out << " " << (indicesUsed ? ShortNumber(m.RIDX[k][s], 6) : "-");
+    out << "\n";
+  }
+}
+
+void WriteColumnMeanings(std::ostream& out, const SimulationModel& m) {
+  std::set<int32_t> codes;
+  for (int s = 1; s <= m.NSURF; ++s) codes.insert(m.STYPE[s]);
+  out << "\nColumns by type (DIST: distance to the next vertex, mm, along the beam after a "
+         "mirror; indices: the medium behind the surface)\n";
+  for (const int32_t code : codes) {
+    const SurfaceType& type = SurfaceTypeOf(code);
+    out << "  type " << code << ": " << type.name;
+    if (!IsKnownSurfaceType(code))
+      out << " (traced as type 1)";
+    out << (type.refracts ? ", refracts\n" : ", reflects: ignores the indices\n");
+    const std::pair<const char*, const char*> columns[] = {{"CURV", type.curv},
+                                                           {"DECX", type.decx},
+                                                           {"DECY", type.decy},
+                                                           {"PAR1", type.par1},
+                                                           {"PAR2", type.par2}};
+    std::string unused;
+    for (const auto& [name, meaning] : columns) {
+      if (meaning != nullptr) {
+        out << "      " << Column(name, 6) << meaning << "\n";
+      } else {
+        unused += unused.empty() ? name : std::string(", ") + name;
+      }
+    }
+    if (!unused.empty())
+      out << "      no effect: " << unused << "\n";
+  }
+}
+
+}  // namespace
+
+void WriteSheetDescription(std::ostream& out, const SheetReading& sheet) {
+  out << "Cells are named as in a spreadsheet, rows counted from 1: C3 is the reader's row 2,\n"
+         "column 2, counted from 0.\n\n";
+  WriteParameters(out, *sheet.model);
+  WriteRunSize(out, sheet);
+  WriteSurfaceTable(out, sheet);
+  if (sheet.model->NSURF > 0)
+    WriteColumnMeanings(out, *sheet.model);
+}
+
+}  // namespace illumtrace::cli

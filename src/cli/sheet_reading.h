@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cli/fan_count.h"
+#include "input/read_input_sheet.h"
+#include "model/simulation_model.h"
+
+namespace illumtrace::cli {
+
+// An input sheet as the server reads it: the text grid, the model after the
+// reader and the fan builder, and the counts of what a run would trace.
+struct SheetReading {
+  std::unique_ptr<InputGrid> grid;
+  std::unique_ptr<SimulationModel> model;
+  FanSize fan;               // before the cap of 10000 entries
+  int64_t launchPoints = 0;  // SRC_NZ x SRC_NPHI
+  int64_t passes = 0;        // NSET, or 0 when it is below 1
+  int64_t rays = 0;          // launch points x passes x FAN_N
+
+  // The sheet rows that the reader converts as surface rows: 19 to 19 + NSURF.
+  int LastSurfaceRow() const;
+  // The last column the reader converts in a surface row: 7 + NSET.
+  int LastReadColumn() const;
+};
+
+// Reads the sheet at path. Throws CommandError when it cannot be read.
+SheetReading ReadSheet(const std::string& path);
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace illumtrace::cli {
+
+// One line of status on a terminal, redrawn in place. Shows nothing when the
+// stream is not a terminal, so that logs and pipes stay clean.
+class StatusLine {
+ public:
+  explicit StatusLine(std::FILE* stream);
+  ~StatusLine();
+
+  // Redraws the line, at most ten times a second unless `now` is set.
+  void Show(const std::string& text, bool now = false);
+  // Removes the line.
+  void Clear();
+
+ private:
+  std::FILE* stream_;
+  bool terminal_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point lastDrawn_{};
+};
+
+// A duration as m:ss, or h:mm:ss from an hour on.
+std::string ClockTime(double seconds);
+
+// The progress of a trace: a bar, the launch points done of the total, the rays
+// per second and the time left, e.g.
+// "[#######-------------]  12/40 launch points  1.2M rays/s  0:31 left".
+std::string TraceProgress(int64_t done, int64_t total, double raysPerSecond, double secondsLeft);
+
+}  // namespace illumtrace::cli

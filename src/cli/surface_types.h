@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace illumtrace::cli {
+
+// What a surface type does with the columns of its row. A null meaning is a
+// column that has no effect for the type.
+struct SurfaceType {
+  int32_t code;
+  const char* name;
+  const char* curv;
+  const char* decx;
+  const char* decy;
+  const char* par1;
+  const char* par2;
+  bool refracts;  // reads the refractive indices in front of and behind it
+};
+
+// The type that traces a code: codes outside 1 to 9 are traced as type 1.
+const SurfaceType& SurfaceTypeOf(int32_t code);
+
+bool IsKnownSurfaceType(int32_t code);
+
+}  // namespace illumtrace::cli
