@@ -9,12 +9,12 @@ namespace illumtrace {
 
 void RefractBehindAperture(SimulationModel& m, int s) {
   // Opening test about the axis x = y = 0, not about the decentre.
-  TransferToVertexPlane(m, s);
+  const Slopes slopes = TransferToVertexPlane(m, s);
   const double radius2 = m.PAR1[s] * m.PAR1[s];
   const double distance2 = m.RX[s] * m.RX[s] + m.RY[s] * m.RY[s];
   if (!(radius2 > distance2))
     m.RAY_OK = 0;
-  RefractSphere(m, s);
+  RefractSphereAt(m, s, slopes);
 }
 
 }  // namespace illumtrace

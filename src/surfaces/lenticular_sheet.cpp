@@ -13,9 +13,9 @@ namespace illumtrace {
 void RefractLenticularSheet(SimulationModel& m, int s) {
   // Lens selection: the multiple of the pitch nearest to the crossing's y,
   // the larger one at a half-pitch tie.
-  TransferToVertexPlane(m, s);
+  const Slopes slopes = TransferToVertexPlane(m, s);
   m.DECY[s] = std::floor(m.RY[s] / m.PAR1[s] + 0.5) * m.PAR1[s];
-  RefractCylinder(m, s);
+  RefractCylinderAt(m, s, slopes);
 }
 
 }  // namespace illumtrace

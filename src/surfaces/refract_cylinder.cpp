@@ -12,11 +12,15 @@
 namespace illumtrace {
 
 void RefractCylinder(SimulationModel& m, int s) {
-  const double curv = m.CURV[s];
+  RefractCylinderAt(m, s, IncomingSlopes(m, s));
+}
 
-  // Slopes, and the ray's y offset from the cylinder's axis where it crosses z = 0.
-  const double tanU = std::tan(m.RU[s - 1]);
-  const double tanV = std::tan(m.RV[s - 1]);
+void RefractCylinderAt(SimulationModel& m, int s, const Slopes& slopes) {
+  const double curv = m.CURV[s];
+  const double tanU = slopes.tanU;
+  const double tanV = slopes.tanV;
+
+  // The ray's y offset from the cylinder's axis where it crosses z = 0.
   const double y0 = m.RZ[s - 1] * tanV + m.RY[s - 1] - m.DECY[s];
 
   // Intersection seen in the y-z plane, on the vertex line's half of the cylinder.

@@ -12,7 +12,7 @@
 namespace illumtrace {
 
 void RefractLensArray(SimulationModel& m, int s) {
-  TransferToVertexPlane(m, s);
+  const Slopes slopes = TransferToVertexPlane(m, s);
 
   // Nearest lenslet, x and y apart; a half-pitch tie goes to the larger count.
   const double anchorX = m.DECX[s];
@@ -21,7 +21,7 @@ void RefractLensArray(SimulationModel& m, int s) {
   m.DECY[s] = std::floor((m.RY[s] - anchorY) / m.PAR2[s] + 0.5) * m.PAR2[s] + anchorY;
 
   // Refraction at that lenslet, then the grid's anchor back, bit for bit.
-  RefractSphere(m, s);
+  RefractSphereAt(m, s, slopes);
   m.DECX[s] = anchorX;
   m.DECY[s] = anchorY;
 }

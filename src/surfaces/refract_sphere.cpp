@@ -13,11 +13,15 @@
 namespace illumtrace {
 
 void RefractSphere(SimulationModel& m, int s) {
-  const double curv = m.CURV[s];
+  RefractSphereAt(m, s, IncomingSlopes(m, s));
+}
 
-  // Slopes, and the ray's offsets from the surface's axis where it crosses z = 0.
-  const double tanU = std::tan(m.RU[s - 1]);
-  const double tanV = std::tan(m.RV[s - 1]);
+void RefractSphereAt(SimulationModel& m, int s, const Slopes& slopes) {
+  const double curv = m.CURV[s];
+  const double tanU = slopes.tanU;
+  const double tanV = slopes.tanV;
+
+  // The ray's offsets from the surface's axis where it crosses z = 0.
   const double x0 = m.RZ[s - 1] * tanU + m.RX[s - 1] - m.DECX[s];
   const double y0 = m.RZ[s - 1] * tanV + m.RY[s - 1] - m.DECY[s];
 
