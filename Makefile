@@ -1,6 +1,7 @@
 # Drives CMake: `make` builds, `make test` builds and runs every test twice (a
 # Release build and a build with AddressSanitizer and UndefinedBehaviorSanitizer),
-# `make demo` runs the server on the example sheet.
+# `make demo` runs the server on the example sheet, `make bench` times tracing on
+# 1 to all cores.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 JOBS := $(shell nproc)
@@ -25,6 +26,9 @@ test: build sanitize
 
 demo: build
 	bash examples/demo.sh
+
+bench: build
+	$(BUILD_DIR)/bin/illumtrace-bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
