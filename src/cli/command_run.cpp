@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "cli/exit_status.h"
@@ -38,8 +39,8 @@ constexpr const char* kHelp =
     "Otherwise illumtrace-server is started, from the folder this program lies in,\n"
     "with DIR as its working directory, and stopped with \"Z\" at the end; Ctrl-C\n"
     "ends it as well. While the server traces, standard error shows the time\n"
-    "elapsed when it is a terminal. Then the report is shown as 'illumtrace view'\n"
-    "does.\n"
+    "elapsed when it is a terminal. Then it names the report and shows it as\n"
+    "'illumtrace view' does.\n"
     "\n"
     "Options:\n"
     "  --dir DIR     the folder to work in (default: a new scratch folder, which is\n"
@@ -53,8 +54,10 @@ constexpr const char* kHelp =
 
 // The server polls the flag once a second; two cycles and a margin.
 constexpr auto kAnswerLimit = std::chrono::milliseconds(2500);
-constexpr auto kStartLimit = std::chrono::seconds(10);
-constexpr auto kEndLimit = std::chrono::seconds(5);
+// Generous, for a loaded machine: a server that starts writes "0" at once, and
+// one that has read "Z" ends after one more cycle.
+constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr auto kEndLimit = std::chrono::seconds(10);
 constexpr auto kFlagPollInterval = std::chrono::milliseconds(50);
 
 class Interrupted {};
@@ -97,7 +100,8 @@ void WaitForServerStart(const std::string& folder, ServerProcess& server) {
   for (const auto deadline = Clock::now() + kStartLimit; ReadFlag(folder) != '0'; PauseForFlag()) {
     FailIfEnded(&server);
     if (Clock::now() >= deadline)
-      throw CommandError("the server did not write \"0\" into flag.txt within 10 s");
+      throw CommandError("the server did not write \"0\" into flag.txt within " +
+                         std::to_string(kStartLimit.count()) + " s");
   }
 }
 
@@ -132,9 +136,9 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     if (!givenFolder || !ServerAnswers(folder)) {
       server.emplace(ServerBesideThisProgram(), folder);
       WaitForServerStart(folder, *server);
-      std::cout << "Started illumtrace-server in " << folder << "\n";
+      std::cout << "Started illumtrace-server in " << folder << std::endl;
     } else {
-      std::cout << "Using the server that answers in " << folder << "\n";
+      std::cout << "Using the server that answers in " << folder << std::endl;
     }
     const fs::path sheetCopy = fs::path(folder) / kInputSheetName;
     if (!IsSameFile(sheetPath, sheetCopy))

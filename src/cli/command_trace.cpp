@@ -5,7 +5,6 @@
 #include "cli/exit_status.h"
 #include "cli/file_text.h"
 #include "cli/report_presentation.h"
-#include "cli/sheet_reading.h"
 #include "cli/status_line.h"
 #include "cli/subcommand.h"
 #include "cli/terminal.h"
@@ -23,8 +22,8 @@ constexpr const char* kHelp =
     "Traces an input sheet in this process, with the server's own code, and\n"
     "writes the report the server would write for it, byte for byte. While it\n"
     "traces, standard error shows a progress bar when it is a terminal: launch\n"
-    "points done of the total, rays per second and the time left. Then it shows\n"
-    "the report as 'illumtrace view' does.\n"
+    "points done of the total, rays per second and the time left. Then it names\n"
+    "the report and shows it as 'illumtrace view' does.\n"
     "\n"
     "Options:\n"
     "  -o REPORT     where to write the report (default: OUT_M.XLS here)\n"
@@ -34,38 +33,40 @@ constexpr const char* kHelp =
     "Exit status: 0 traced; 1 the sheet cannot be read or the report cannot be\n"
     "written; 64 wrong command line.\n";
 
-// Redraws the progress bar after each launch point.
+// Redraws the progress bar after each launch point of the run on the model.
 class TraceProgressBar {
  public:
-  explicit TraceProgressBar(int64_t raysPerLaunchPoint)
-      : line_(stderr), raysPerLaunchPoint_(raysPerLaunchPoint) {}
+  explicit TraceProgressBar(const SimulationModel& m) : line_(stderr), m_(m) {}
 
+  // The run calls it once it has read the sheet and built the fan, so the
+  // model's NSET and FAN_N are the run's own.
   void Update(int64_t done, int64_t total) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const double raysPerSecond = seconds > 0 ? done * raysPerLaunchPoint_ / seconds : 0;
+    const int64_t raysPerLaunchPoint = int64_t{m_.NSET > 0 ? m_.NSET : 0} * m_.FAN_N;
+    const double raysPerSecond = seconds > 0 ? done * raysPerLaunchPoint / seconds : 0;
     const double secondsLeft = done > 0 ? seconds / done * (total - done) : -1;
     line_.Show(TraceProgress(done, total, raysPerSecond, secondsLeft), done == total);
   }
 
  private:
   StatusLine line_;
-  int64_t raysPerLaunchPoint_;
+  const SimulationModel& m_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   const std::string reportPath = line.Value("-o").value_or(kReportName);
-  const SheetReading sheet = ReadSheet(sheetPath);
+  ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
   // The run itself writes no report where it cannot open one; find out first.
   WriteFileBytes(reportPath, "", "report");
   {
-    TraceProgressBar progress(sheet.passes * sheet.model->FAN_N);
+    const auto model = std::make_unique<SimulationModel>();
+    TraceProgressBar progress(*model);
     RunOptions options;
     options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
       progress.Update(done, total);
     };
-    const auto model = std::make_unique<SimulationModel>();
     RunSimulation(*model, sheetPath.c_str(), reportPath.c_str(), options);
   }
   std::cout << "Report: " << reportPath << "\n\n";

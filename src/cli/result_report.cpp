@@ -140,6 +140,10 @@ void ReadHistogram(ReportLines& lines, const char* name, double (&cells)[kCells]
 }  // namespace
 
 void ParseReport(std::string_view text, ResultReport& report) {
+  if (text.empty())
+    throw ReportFormatError(1,
+                            "the report is empty; a run empties it at its start and fills "
+                            "it at its end");
   ReportLines lines(text);
   report.RAY_TOTAL = ReadTotal(lines, kTotalLabel, "total ray count");
   report.RAY_PASSED = ReadTotal(lines, kPassedLabel, "transmitted ray count");

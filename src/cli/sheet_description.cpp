@@ -47,12 +47,9 @@ std::string Range(double cellSize, const char* unit) {
 void WriteRunSize(std::ostream& out, const SheetReading& sheet) {
   const SimulationModel& m = *sheet.model;
   out << "\nWhat a run traces\n";
-  out << "  fan: " << m.FAN_N << " directions in " << sheet.fan.rings << " rings";
-  if (sheet.fan.directions > kFanCapacity) {
-    out << " (saturated at 10000: " << sheet.fan.directions << " are generated)\n";
-  } else {
-    out << " (below the cap of 10000)\n";
-  }
+  out << "  fan: " << m.FAN_N << " directions"
+      << (sheet.FanSaturated() ? " (saturated at the cap of 10000)\n"
+                               : " (below the cap of 10000)\n");
   out << "  launch points: " << std::max(m.SRC_NZ, 0) << " along the source x "
       << std::max(m.SRC_NPHI, 0) << " around it = " << sheet.launchPoints << "\n";
   out << "  passes: " << sheet.passes << " (one per refractive-index column)\n";

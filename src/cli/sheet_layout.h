@@ -6,6 +6,11 @@
 
 namespace illumtrace::cli {
 
+// Where the server's sheet reader finds each value. The reader keeps its cell
+// positions to itself; check needs them to look at the raw text of every cell
+// that is read, and of the cells beside it, so they stand here once more; the
+// sheet layout test holds this copy to the reader.
+
 // How the server converts a cell's text.
 enum class Conversion { kInteger, kReal };
 

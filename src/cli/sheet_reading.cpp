@@ -6,6 +6,10 @@
 
 namespace illumtrace::cli {
 
+bool SheetReading::FanSaturated() const {
+  return model->FAN_N >= kFanCapacity;
+}
+
 int SheetReading::LastSurfaceRow() const {
   return kSourceRow + (model->NSURF < 0 ? -1 : model->NSURF);
 }
@@ -21,10 +25,10 @@ SheetReading ReadSheet(const std::string& path) {
   ReadSheetGrid(path.c_str(), *reading.grid);
   reading.model = std::make_unique<SimulationModel>();
   SimulationModel& m = *reading.model;
+  // The value of pi that a run sets before it builds the fan.
   m.PI_VALUE = 3.14159265358979;
   ReadInputSheet(m, path.c_str());
   BuildDirectionFan(m);
-  reading.fan = CountFanDirections(m);
   reading.launchPoints = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
   reading.passes = m.NSET > 0 ? m.NSET : 0;
   reading.rays = reading.launchPoints * reading.passes * m.FAN_N;

@@ -77,10 +77,11 @@ class SheetWarnings {
     if (setCount > kMaxIndexColumns)
       Warn(Named("NSET") + " is " + std::to_string(setCount) +
            ", above the cap of 20: only the index columns I to AB are traced");
-    if (sheet_.fan.directions > kFanCapacity)
-      Warn("the fan would hold " + std::to_string(sheet_.fan.directions) +
-           " directions, above the cap of 10000: the first 9999 are kept and entry 10000 holds "
-           "the last one generated");
+    if (sheet_.FanSaturated())
+      Warn(
+          "the fan reaches its cap of 10000 directions: any direction past the 10000th is "
+          "written over entry 10000, so " +
+          Named("FAN_DENS") + " and " + Named("FAN_NTH") + " may ask for more than is traced");
     if (sheet_.rays == 0 && m_.FAN_NTH != 0)
       Warn("no ray will be traced: " + std::to_string(sheet_.launchPoints) +
            " launch points (SRC_NZ x SRC_NPHI) x " + std::to_string(sheet_.passes) +
@@ -173,15 +174,18 @@ class SheetWarnings {
       rowsPastColumn += HoldsUnreadNumber(row, pastColumn) ? 1 : 0;
     if (rowsPastColumn > 0)
       Warn("column " + ColumnLetters(pastColumn) + " holds numbers in " +
-           std::to_string(rowsPastColumn) + " surface rows, which the server never reads: NSET = " +
-           std::to_string(m_.NSET) + " ends the index columns at " + ColumnLetters(pastColumn - 1));
+           std::to_string(rowsPastColumn) +
+           " surface rows, which the server never reads: NSET = " + std::to_string(m_.NSET) +
+           (m_.NSET > 0 ? " ends the index columns at " + ColumnLetters(pastColumn - 1)
+                        : " reads no index column"));
     const int pastRow = sheet_.LastSurfaceRow() + 1;
     for (int column = 1; column <= sheet_.LastReadColumn(); ++column) {
       if (HoldsUnreadNumber(pastRow, column)) {
         Warn("row " + std::to_string(pastRow + 1) +
              " holds numbers in the surface columns, which the server never reads: NSURF = " +
-             std::to_string(m_.NSURF) + " ends the surface table at row " +
-             std::to_string(pastRow));
+             std::to_string(m_.NSURF) +
+             (m_.NSURF >= 0 ? " ends the surface table at row " + std::to_string(pastRow)
+                            : " reads no surface row"));
         break;
       }
     }

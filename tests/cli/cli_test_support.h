@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace illumtrace::cli::testing {
 
@@ -46,6 +49,28 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+using Cell = std::pair<int, int>;  // (row, column) from 0, as the sheet reader counts
+
+// A tab-separated sheet with CR LF line ends that holds the texts at their cells.
+inline std::string SheetText(const std::map<Cell, std::string>& cells) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& [cell, text] : cells) {
+    if (rows.size() <= static_cast<size_t>(cell.first))
+      rows.resize(cell.first + 1);
+    auto& row = rows[cell.first];
+    if (row.size() <= static_cast<size_t>(cell.second))
+      row.resize(cell.second + 1);
+    row[cell.second] = text;
+  }
+  std::string sheet;
+  for (const auto& row : rows) {
+    for (size_t column = 0; column < row.size(); ++column)
+      sheet += (column > 0 ? "\t" : "") + row[column];
+    sheet += "\r\n";
+  }
+  return sheet;
+}
+
 struct ToolResult {
   int status = -1;
   std::string out;
@@ -64,6 +89,18 @@ inline ToolResult RunTool(const std::string& arguments, const TempFolder& folder
   result.out = ReadFile(folder / ".out");
   result.err = ReadFile(folder / ".err");
   return result;
+}
+
+// The ids of the processes whose working directory is the folder.
+inline std::vector<int> ProcessesWorkingIn(const fs::path& folder) {
+  std::vector<int> ids;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    const fs::path cwd = fs::read_symlink(entry.path() / "cwd", error);
+    if (!error && cwd == folder)
+      ids.push_back(std::atoi(entry.path().filename().c_str()));
+  }
+  return ids;
 }
 
 }  // namespace illumtrace::cli::testing

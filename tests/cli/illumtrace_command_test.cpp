@@ -1,9 +1,17 @@
 // Runs the built illumtrace tool as a user does and checks its exit statuses,
 // messages and files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_test_support.h"
@@ -156,12 +164,60 @@ TEST(IllumtraceCommand, RunDrivesARealServerAndStopsIt) {
                             report.substr(total, report.find('\r') - total) + "\n"),
             std::string::npos)
       << result.out;
-  // No process is left working in the folder.
-  for (const auto& entry : testing::fs::directory_iterator("/proc")) {
-    std::error_code error;
-    const path cwd = testing::fs::read_symlink(entry.path() / "cwd", error);
-    EXPECT_FALSE(!error && cwd == work.path()) << entry.path();
+  EXPECT_EQ(testing::ProcessesWorkingIn(work.path()), std::vector<int>{})
+      << "no process is left working in the folder";
+}
+
+// Starts the tool with the arguments, its output streams thrown away.
+pid_t StartTool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), ILLUMTRACE_CLI);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  words.push_back(nullptr);
+  posix_spawn_file_actions_t streams;
+  posix_spawn_file_actions_init(&streams);
+  posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t tool = -1;
+  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), environ) != 0)
+    tool = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&streams);
+  return tool;
+}
+
+// Ctrl-C while the server traces a run of minutes: the tool ends the server it
+// started and exits with 130.
+TEST(IllumtraceCommand, RunEndsTheServerItStartedWhenInterrupted) {
+  TempFolder work;
+  std::string sheet = kSmallSheet;
+  sheet.replace(sheet.find("SRC_NZ\t\t1"), 9, "SRC_NZ\t\t100000000");
+  WriteFile(work / "sheet.txt", sheet);
+  const pid_t tool = StartTool({"run", work / "sheet.txt", "--dir", work.path().string()});
+  ASSERT_GT(tool, 0);
+  // The tool writes "1" once the server it started has announced itself with "0".
+  int status = 0;
+  bool toolEnded = false;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+       ReadFile(work / "flag.txt") != "1" && std::chrono::steady_clock::now() < deadline;) {
+    toolEnded = waitpid(tool, &status, WNOHANG) == tool;
+    if (toolEnded)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  ASSERT_FALSE(toolEnded) << "the tool ended before it asked for a run";
+  kill(tool, SIGINT);
+  ASSERT_EQ(waitpid(tool, &status, 0), tool);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  const std::vector<int> left = testing::ProcessesWorkingIn(work.path());
+  EXPECT_EQ(left, std::vector<int>{}) << "the server outlived the tool";
+  for (const int process : left) kill(process, SIGKILL);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST(ParseReport, NamesTheFirstBadLine) {
     std::function<void(std::vector<std::string>&)> edit;
   };
   const Case cases[] = {
+      {"empty, as while a run goes on", 1, [](auto& lines) { lines.clear(); }},
       {"last line missing", 132, [](auto& lines) { lines.pop_back(); }},
       {"a line too many", 133, [](auto& lines) { lines.push_back(""); }},
       {"total label not Shift-JIS", 1, [](auto& lines) { lines[0][0] = 'T'; }},

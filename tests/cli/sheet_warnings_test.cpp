@@ -11,7 +11,7 @@
 namespace illumtrace::cli {
 namespace {
 
-using Cell = std::pair<int, int>;  // (row, column) from 0, as the reader counts
+using testing::Cell;
 
 // One plane 10 mm from a small source, one pass; nothing to warn about.
 std::map<Cell, std::string> CleanSheet() {
@@ -27,25 +27,6 @@ std::map<Cell, std::string> CleanSheet() {
       {{20, 3}, "0"},          {{20, 4}, "0"},       {{20, 5}, "1"},    {{20, 6}, "0"},
       {{20, 7}, "0"},          {{20, 8}, "1.5"},
   };
-}
-
-std::string SheetText(const std::map<Cell, std::string>& cells) {
-  std::vector<std::vector<std::string>> rows;
-  for (const auto& [cell, text] : cells) {
-    if (rows.size() <= static_cast<size_t>(cell.first))
-      rows.resize(cell.first + 1);
-    auto& row = rows[cell.first];
-    if (row.size() <= static_cast<size_t>(cell.second))
-      row.resize(cell.second + 1);
-    row[cell.second] = text;
-  }
-  std::string sheet;
-  for (const auto& row : rows) {
-    for (size_t column = 0; column < row.size(); ++column)
-      sheet += (column > 0 ? "\t" : "") + row[column];
-    sheet += "\r\n";
-  }
-  return sheet;
 }
 
 struct Case {
@@ -70,7 +51,7 @@ const Case kCases[] = {
     {"ellipsoid foci of one sign", {{{20, 5}, "8"}, {{20, 1}, "20"}, {{20, 6}, "100"}}, 0, ""},
     {"surfaces above the cap", {{{14, 1}, "150"}}, -1, "NSURF (B15) is 150, above the cap of 100"},
     {"index columns above the cap", {{{15, 1}, "25"}}, 1, "NSET (B16) is 25, above the cap of 20"},
-    {"fan above the cap", {{{4, 2}, "100000"}}, 1, "the fan would hold 86016 directions"},
+    {"fan above the cap", {{{4, 2}, "100000"}}, 1, "the fan reaches its cap of 10000 directions"},
     {"type code 12", {{{20, 5}, "12"}}, 1, "surface 1 (row 21, type 12"},
     {"type code missing", {{{20, 5}, ""}}, 1, "type code in F21 is not 1 to 9"},
     {"watched cell off the grid", {{{12, 3}, "41"}}, 1, "[20][41]"},
@@ -79,6 +60,7 @@ const Case kCases[] = {
      2,
      "C15 holds '1', which the server never reads"},
     {"the row that NSURF leaves out", {{{14, 1}, "0"}}, 1, "row 21 holds numbers"},
+    {"negative surface count", {{{14, 1}, "-1"}}, -1, "NSURF = -1 reads no surface row"},
     {"an index column past NSET",
      {{{19, 9}, "1"}, {{20, 9}, "1.6"}},
      1,
@@ -107,7 +89,7 @@ TEST(FindSheetWarnings, WarnsOneLineForEachMistake) {
     auto cells = CleanSheet();
     for (const auto& [cell, text] : c.edits) cells[cell] = text;
     const std::string path = folder / "IN_FM.txt";
-    testing::WriteFile(path, SheetText(cells));
+    testing::WriteFile(path, testing::SheetText(cells));
     const std::vector<std::string> warnings = FindSheetWarnings(ReadSheet(path));
     std::string all;
     for (const std::string& warning : warnings) all += warning + "\n";
