@@ -131,7 +131,7 @@ void PrepareSheet(BenchSheet& sheet, const std::string& text, const std::filesys
   sheet.report = folder / (sheet.name + ".OUT_M.XLS");
   illumtrace::WriteSheet(path, text);
   SimulationModel& m = *sheet.prepared;
-  m.PI_VALUE = 3.14159265358979;
+  m.PI_VALUE = illumtrace::kPiValue;
   illumtrace::ReadInputSheet(m, path.c_str());
   illumtrace::BuildDirectionFan(m);
   sheet.steps = SurfaceSteps(m);

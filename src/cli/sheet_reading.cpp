@@ -25,8 +25,7 @@ SheetReading ReadSheet(const std::string& path) {
   ReadSheetGrid(path.c_str(), *reading.grid);
   reading.model = std::make_unique<SimulationModel>();
   SimulationModel& m = *reading.model;
-  // The value of pi that a run sets before it builds the fan.
-  m.PI_VALUE = 3.14159265358979;
+  m.PI_VALUE = kPiValue;
   ReadInputSheet(m, path.c_str());
   BuildDirectionFan(m);
   reading.launchPoints = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;

@@ -32,7 +32,7 @@ unsigned TracingThreads(unsigned requested) {
 
 void RunSimulation(SimulationModel& m, const char* sheetPath, const char* reportPath,
                    const RunOptions& options) {
-  m.PI_VALUE = 3.14159265358979;
+  m.PI_VALUE = kPiValue;
   ReadInputSheet(m, sheetPath);
   BuildDirectionFan(m);
   ClearAccumulators(m);

@@ -25,9 +25,13 @@ inline constexpr int kCentreCell = 20;                 // the cell centred on ze
 // mirror's vertex plane, so the train always runs on toward +z.
 //
 // Every field starts at zero; nothing in it is allocated at run time.
+
+// The value of pi that every run sets into PI_VALUE before it builds the fan.
+inline constexpr double kPiValue = 3.14159265358979;
+
 struct SimulationModel {
   // Constant and run parameters.
-  double PI_VALUE = 0;   // 3.14159265358979, set at the start of every run
+  double PI_VALUE = 0;   // kPiValue, set at the start of every run
   double FAN_TH0 = 0;    // first polar angle of the fan
   double FAN_TH1 = 0;    // last polar angle of the fan
   int32_t FAN_DENS = 0;  // ring density of the fan

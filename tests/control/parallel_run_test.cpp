@@ -67,7 +67,7 @@ RunResult RunPlainly(const fs::path& sheet, const fs::path& reportPath,
                      const std::function<void(const SimulationModel&)>& afterLaunchPoint = {}) {
   RunResult run;
   SimulationModel& m = *run.model;
-  m.PI_VALUE = 3.14159265358979;
+  m.PI_VALUE = kPiValue;
   ReadInputSheet(m, sheet.c_str());
   BuildDirectionFan(m);
   std::FILE* report = std::fopen(reportPath.c_str(), "wb");
