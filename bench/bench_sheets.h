@@ -67,12 +67,16 @@ inline SheetParameters LampParameters(int fanDensity, int fanPolarSteps, int azi
 
 }  // namespace bench_sheets_detail
 
-// Tens of launch points (6 axial by 8 azimuths), about 5000 fan directions, three
-// index columns and 14 surfaces: the lamp train, an aperture and the screen.
+// Tens of launch points (6 axial by 8 azimuths), about 6000 fan directions, three
+// index columns and 14 surfaces: the lamp train, a weak ellipsoidal fold mirror, an
+// aperture and the screen. Every surface type but the lenticular sheet is traced.
 inline std::string ReflectorLampSheet() {
   using namespace bench_sheets_detail;
   const int columns = 3;
   std::vector<SheetSurface> rows = LampTrain(columns);
+  rows.back().dist = 30;
+  // foci 300 mm and 600 mm in front of the vertex
+  rows.push_back({.curv = 300, .dist = 30, .type = 8, .par1 = 600, .indices = Air(columns)});
   rows.push_back({.dist = 40, .type = 6, .par1 = 30, .indices = Air(columns)});  // aperture
   rows.push_back({.type = 1, .indices = Air(columns)});                          // screen
   return SheetText(LampParameters(130, 60, 8, 6), rows);

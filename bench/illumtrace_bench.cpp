@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_sheets.h"
@@ -74,10 +75,13 @@ struct BenchSheet {
   std::unique_ptr<SimulationModel> prepared = std::make_unique<SimulationModel>();
   double steps = 0;
   std::string referenceReport;
+  bool reportsDiffer = false;
   double oneThreadSeconds = 0;
+  // Speedup and target by thread count. Google Benchmark calls a benchmark again
+  // with more iterations until it runs long enough; the last call, the one it
+  // reports, overwrites the earlier ones.
+  std::map<unsigned, std::pair<double, double>> speedups;
 };
-
-bool allTargetsMet = true;
 
 // The report of a traced model, as the run writes it.
 std::string ReportOf(SimulationModel& m, const std::filesystem::path& path) {
@@ -100,7 +104,7 @@ void TraceSheet(benchmark::State& state, BenchSheet* sheet, unsigned threads) {
   if (sheet->referenceReport.empty())
     sheet->referenceReport = report;
   if (report != sheet->referenceReport) {
-    allTargetsMet = false;
+    sheet->reportsDiffer = true;
     state.SkipWithError("the report differs from the one-thread report");
     return;
   }
@@ -114,7 +118,7 @@ void TraceSheet(benchmark::State& state, BenchSheet* sheet, unsigned threads) {
     return;  // the one-thread benchmark was filtered out
   const double speedup = sheet->oneThreadSeconds / perRun;
   const double target = threads == 1 ? 1 : sheet->targetEfficiency * threads;
-  allTargetsMet = allTargetsMet && speedup >= target;
+  sheet->speedups[threads] = {speedup, target};
   state.counters["speedup"] = speedup;
   state.counters["target"] = target;
 }
@@ -171,6 +175,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::filesystem::remove_all(folder);
+  bool allTargetsMet = true;
+  for (const BenchSheet& sheet : sheets) {
+    allTargetsMet = allTargetsMet && !sheet.reportsDiffer;
+    for (const auto& [threads, result] : sheet.speedups)
+      allTargetsMet = allTargetsMet && result.first >= result.second;
+  }
   std::printf("%s\n", allTargetsMet ? "all targets met" : "some targets missed");
   return allTargetsMet ? 0 : 1;
 }
