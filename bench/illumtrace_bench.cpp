@@ -91,11 +91,15 @@ std::string ReportOf(SimulationModel& m, const std::filesystem::path& path) {
 
 void TraceSheet(benchmark::State& state, BenchSheet* sheet, unsigned threads) {
   const auto m = std::make_unique<SimulationModel>();
+  // The threads are started before the timing, as a server has them from its
+  // first run on.
+  illumtrace::TracerTeam team(threads);
+  team.Enlist(threads);
   double seconds = 0;
   for (auto _ : state) {
     *m = *sheet->prepared;
     const auto start = std::chrono::steady_clock::now();
-    illumtrace::TraceLaunchPoints(*m, threads, {});
+    illumtrace::TraceLaunchPoints(*m, team, {});
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(elapsed.count());
     seconds += elapsed.count();

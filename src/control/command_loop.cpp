@@ -33,11 +33,15 @@ int PollFlag() {
 }  // namespace
 
 int RunCommandLoop(SimulationModel& m) {
+  // The threads that trace, on every hardware thread, kept from run to run.
+  TracerTeam team(TracingThreads(0));
+  RunOptions options;
+  options.team = &team;
   WriteFlag('0');
   for (;;) {
     const int command = PollFlag();
     if (command == '1') {
-      RunSimulation(m);
+      RunSimulation(m, kInputSheetName, kReportName, options);
       WriteFlag('2');
     } else if (command == '3') {
       WriteFlag('0');

@@ -21,14 +21,14 @@ void ClearAccumulators(SimulationModel& m) {
   m.RAY_TOTAL = 0;
 }
 
+}  // namespace
+
 unsigned TracingThreads(unsigned requested) {
   if (requested > 0)
     return requested;
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware > 0 ? hardware : 1;
 }
-
-}  // namespace
 
 void RunSimulation(SimulationModel& m, const char* sheetPath, const char* reportPath,
                    const RunOptions& options) {
@@ -38,7 +38,10 @@ void RunSimulation(SimulationModel& m, const char* sheetPath, const char* report
   ClearAccumulators(m);
   // The report exists, empty, from before the first ray until it is written.
   std::FILE* report = std::fopen(reportPath, "wb");
-  TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone);
+  if (options.team != nullptr)
+    TraceLaunchPoints(m, *options.team, options.onLaunchPointDone);
+  else
+    TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone);
   WriteReport(m, report);
 }
 

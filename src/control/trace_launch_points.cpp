@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <latch>
-#include <memory>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "control/launch_point.h"
 #include "control/outcome_ring.h"
@@ -55,10 +51,11 @@ void TraceOnCaller(SimulationModel& m, const TracePlan& plan,
   }
 }
 
-// A worker: its own copy of the model, then the next unclaimed block until none is left.
-void TraceOnWorker(const SimulationModel& m, const TracePlan& plan, OutcomeRing& ring,
-                   std::atomic<int64_t>& nextBlock, std::latch& copied) {
-  const auto tracer = std::make_unique<SimulationModel>(m);
+// A worker: the model copied onto its own, then the next unclaimed block until none
+// is left.
+void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const TracePlan& plan,
+                   OutcomeRing& ring, std::atomic<int64_t>& nextBlock, std::latch& copied) {
+  tracer = m;
   copied.count_down();
   FanDirections directions(plan.fanEntries);
   for (;;) {
@@ -66,7 +63,7 @@ void TraceOnWorker(const SimulationModel& m, const TracePlan& plan, OutcomeRing&
     if (block >= plan.blocks)
       return;
     OutcomeBlock& outcomes = ring.AwaitFreeSlot(block);
-    TraceBlock(*tracer, directions, plan, LocateBlock(plan, block), outcomes);
+    TraceBlock(tracer, directions, plan, LocateBlock(plan, block), outcomes);
     ring.Publish(block);
   }
 }
@@ -117,42 +114,44 @@ void AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ri
   }
 }
 
-void TraceOnWorkers(SimulationModel& m, const TracePlan& plan, unsigned threads,
+void TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
                     const LaunchPointDone& onLaunchPointDone) {
-  const auto workerCount = static_cast<int32_t>(std::min<int64_t>(threads, plan.blocks));
-  OutcomeRing ring(kSlotsPerWorker * workerCount, plan.blockEntries, plan.blocks);
-  std::atomic<int64_t> nextBlock{0};
-  // The caller's model is read by every worker for its copy, and written only after.
-  std::latch copied(workerCount);
-  std::vector<std::thread> workers;
-  try {
-    for (int32_t w = 0; w < workerCount; ++w)
-      workers.emplace_back(TraceOnWorker, std::cref(m), std::cref(plan), std::ref(ring),
-                           std::ref(nextBlock), std::ref(copied));
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for: those that started trace the whole run.
-    copied.count_down(workerCount - static_cast<int32_t>(workers.size()));
-  }
-  if (workers.empty()) {
+  const unsigned workerCount =
+      team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)));
+  if (workerCount == 0) {
     TraceOnCaller(m, plan, onLaunchPointDone);
     return;
   }
+  OutcomeRing ring(kSlotsPerWorker * static_cast<int32_t>(workerCount), plan.blockEntries,
+                   plan.blocks);
+  std::atomic<int64_t> nextBlock{0};
+  // The caller's model is read by every worker for its copy, and written only after.
+  std::latch copied(workerCount);
+  team.Start(workerCount, [&](SimulationModel& tracer) {
+    TraceOnWorker(m, tracer, plan, ring, nextBlock, copied);
+  });
   copied.wait();
   AddBlocksInOrder(m, plan, ring, onLaunchPointDone);
-  for (std::thread& worker : workers) worker.join();
+  team.Finish();
 }
 
 }  // namespace
 
-void TraceLaunchPoints(SimulationModel& m, unsigned threads,
+void TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
                        const LaunchPointDone& onLaunchPointDone) {
-  const TracePlan plan = PlanTrace(m, threads);
+  const TracePlan plan = PlanTrace(m, team.Size());
   if (plan.blocks == 0)
     TraceEachLaunchPoint(m, onLaunchPointDone);
-  else if (threads <= 1)
+  else if (team.Size() <= 1)
     TraceOnCaller(m, plan, onLaunchPointDone);
   else
-    TraceOnWorkers(m, plan, threads, onLaunchPointDone);
+    TraceOnWorkers(m, plan, team, onLaunchPointDone);
+}
+
+void TraceLaunchPoints(SimulationModel& m, unsigned threads,
+                       const LaunchPointDone& onLaunchPointDone) {
+  TracerTeam team(threads);
+  TraceLaunchPoints(m, team, onLaunchPointDone);
 }
 
 }  // namespace illumtrace

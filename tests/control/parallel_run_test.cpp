@@ -44,8 +44,8 @@ class ParallelRun : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  fs::path WriteSheetFile(const std::string& text) {
-    const fs::path sheet = folder_ / "IN_FM.txt";
+  fs::path WriteSheetFile(const std::string& text, const std::string& name = "IN_FM.txt") {
+    const fs::path sheet = folder_ / name;
     WriteSheet(sheet, text);
     return sheet;
   }
@@ -244,6 +244,32 @@ TEST_F(ParallelRun, ReportFixturesGiveThePlainLoopsReportOnAnyThreadCount) {
     for (const unsigned threads : kThreadCounts) {
       SCOPED_TRACE(threads);
       EXPECT_EQ(RunOnThreads(entry.path(), ReportPath(), threads).report, plain.report);
+    }
+  }
+}
+
+// A server keeps one team of threads and one model for all its runs: each run,
+// whatever the runs before it engaged of the team, gives the plain loop's report.
+TEST_F(ParallelRun, OneTeamAndModelRunSheetAfterSheetAsFreshOnesDo) {
+  std::vector<fs::path> sheets;
+  std::vector<std::string> plainReports;
+  for (const GeneratedSheet& generated : GeneratedSheets()) {
+    sheets.push_back(WriteSheetFile(SheetText(generated.parameters, generated.rows),
+                                    "sheet-" + std::to_string(sheets.size()) + ".txt"));
+    plainReports.push_back(RunPlainly(sheets.back(), ReportPath()).report);
+  }
+  for (const unsigned threads : {3u, 8u}) {
+    SCOPED_TRACE(threads);
+    TracerTeam team(threads);
+    RunOptions options;
+    options.team = &team;
+    const auto m = std::make_unique<SimulationModel>();
+    for (int round = 0; round < 2; ++round) {
+      for (size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(GeneratedSheets()[i].name);
+        RunSimulation(*m, sheets[i].c_str(), ReportPath().c_str(), options);
+        EXPECT_EQ(FileBytes(ReportPath()), plainReports[i]);
+      }
     }
   }
 }
