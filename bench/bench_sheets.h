@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/sheet_text.h"
+#include "support/sheet_text.h"
 
 namespace illumtrace {
 

@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "bench_sheets.h"
-#include "control/launch_point.h"
-#include "control/trace_launch_points.h"
 #include "fan/build_direction_fan.h"
 #include "input/read_input_sheet.h"
-#include "report/ray_weight.h"
 #include "report/write_report.h"
+#include "run/trace_launch_points.h"
+#include "trace/launch_point.h"
+#include "trace/ray_weight.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/run_cli.h"
+#include "cli/commands/run_cli.h"
 
 int main(int argc, char** argv) {
   return illumtrace::cli::RunCli(argc, argv);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The fan of emission directions that every launch point of the lamp sends.
+
 #include "model/simulation_model.h"
 
 namespace illumtrace {

@@ -39,46 +39,35 @@ void ReadSheetGrid(const char* path, InputGrid& grid) {
   std::fclose(sheet);
 }
 
+void ConvertInputSheet(SimulationModel& m, const InputGrid& grid) {
+  for (const ParameterCell& cell : kParameterCells) {
+    const char* text = grid.cell[cell.row][cell.column];
+    if (cell.conversion == Conversion::kReal) {
+      m.*cell.realField = ReadSheetReal(text);
+    } else {
+      const int32_t value = ReadSheetInteger(text);
+      m.*cell.integerField = cell.cap > 0 && value > cell.cap ? cell.cap : value;
+    }
+  }
+  for (int s = 0; s <= m.NSURF; ++s) {
+    const int row = kSourceRow + s;
+    for (const SurfaceColumn& column : kSurfaceColumns) {
+      const char* text = grid.cell[row][column.column];
+      if (column.conversion == Conversion::kReal)
+        (m.*column.realField)[s] = ReadSheetReal(text);
+      else
+        (m.*column.integerField)[s] = ReadSheetInteger(text);
+    }
+    for (int k = 0; k < m.NSET; ++k)
+      m.RIDX[k][s] = ReadSheetReal(grid.cell[row][kFirstIndexColumn + k]);
+  }
+}
+
 void ReadInputSheet(SimulationModel& m, const char* path) {
   // 288000 bytes: kept off the call stack.
   const auto grid = std::make_unique<InputGrid>();
   ReadSheetGrid(path, *grid);
-  auto integer = [&](int row, int column) { return ReadSheetInteger(grid->cell[row][column]); };
-  auto real = [&](int row, int column) { return ReadSheetReal(grid->cell[row][column]); };
-
-  m.FAN_TH0 = real(2, 2);
-  m.FAN_TH1 = real(3, 2);
-  m.FAN_DENS = integer(4, 2);
-  m.FAN_NTH = integer(5, 2);
-  m.SRC_R = real(6, 2);
-  m.SRC_L = real(7, 2);
-  m.SRC_NPHI = integer(8, 2);
-  m.SRC_NZ = integer(9, 2);
-  m.BIN_XY = real(10, 2);
-  m.BIN_UV = real(11, 2);
-  m.P_I = integer(12, 2);
-  m.P_J = integer(12, 3);
-
-  // The two counts stand in column 1, unlike the other parameters.
-  m.NSURF = integer(14, 1);
-  if (m.NSURF > kMaxSurfaces)
-    m.NSURF = kMaxSurfaces;
-  m.NSET = integer(15, 1);
-  if (m.NSET > kMaxIndexColumns)
-    m.NSET = kMaxIndexColumns;
-
-  // Surface rows from sheet row 19 (the source) on, index columns from column 8 on.
-  for (int s = 0; s <= m.NSURF; ++s) {
-    const int row = 19 + s;
-    m.CURV[s] = real(row, 1);
-    m.DIST[s] = real(row, 2);
-    m.DECX[s] = real(row, 3);
-    m.DECY[s] = real(row, 4);
-    m.STYPE[s] = integer(row, 5);
-    m.PAR1[s] = real(row, 6);
-    m.PAR2[s] = real(row, 7);
-    for (int k = 0; k < m.NSET; ++k) m.RIDX[k][s] = real(row, 8 + k);
-  }
+  ConvertInputSheet(m, *grid);
 }
 
 }  // namespace illumtrace

@@ -1,15 +1,14 @@
 #pragma once
 
+// The input sheet reader: IN_FM.txt, tab-separated text, into the model's
+// parameters, surface table and refractive-index columns, by the cell map.
+
+#include "input/cell_map.h"
 #include "model/simulation_model.h"
 
 namespace illumtrace {
 
 inline constexpr const char* kInputSheetName = "IN_FM.txt";
-
-// Sheet grid limits: 30 columns by 120 rows of cells of up to 79 bytes.
-inline constexpr int kSheetColumns = 30;
-inline constexpr int kSheetRows = 120;
-inline constexpr int kCellBytes = 80;  // 79 bytes of text and the closing zero
 
 // The sheet's text cells, (row, column) from 0. A cell's text runs to its first zero byte.
 struct InputGrid {
@@ -22,8 +21,12 @@ struct InputGrid {
 // or unreadable file leaves the whole grid empty.
 void ReadSheetGrid(const char* path, InputGrid& grid);
 
-// Reads the input sheet into the parameters, the surface table and the
-// refractive-index columns of the model, by fixed cell positions.
+// Converts the cells of the cell map into the model: the parameters in table
+// order (the counts capped), then for every surface row s = 0 to NSURF its seven
+// surface columns and its NSET index columns.
+void ConvertInputSheet(SimulationModel& m, const InputGrid& grid);
+
+// Reads the input sheet at path into the model: ReadSheetGrid, then ConvertInputSheet.
 void ReadInputSheet(SimulationModel& m, const char* path = kInputSheetName);
 
 }  // namespace illumtrace

@@ -55,11 +55,12 @@ locale_t CLocale() {
 
 }  // namespace
 
-int32_t ReadSheetInteger(const char* text) {
+SheetInteger ConvertSheetInteger(const char* text) {
   const char* p = SkipSpace(text);
   bool negative = false;
   if (*p == '+' || *p == '-')
     negative = (*p++ == '-');
+  const char* digits = p;
   // Accumulate toward the limit of the sign and stop there.
   const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
                                  : std::numeric_limits<int32_t>::max();
@@ -69,18 +70,20 @@ int32_t ReadSheetInteger(const char* text) {
     if (magnitude > limit)
       magnitude = limit;
   }
-  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+  if (p == digits)
+    return {0, 0};
+  return {static_cast<int32_t>(negative ? -magnitude : magnitude), static_cast<size_t>(p - text)};
 }
 
-double ReadSheetReal(const char* text) {
+SheetReal ConvertSheetReal(const char* text) {
   const char* start = SkipSpace(text);
   const size_t length = DecimalNumberLength(start);
   if (length == 0)
-    return 0.0;
+    return {0.0, 0};
   // Hand the platform conversion the number alone, so that it sees nothing beyond
   // the decimal form (it would also read "inf", "nan" and hexadecimal text).
   const std::string number(start, length);
-  return strtod_l(number.c_str(), nullptr, CLocale());
+  return {strtod_l(number.c_str(), nullptr, CLocale()), static_cast<size_t>(start - text) + length};
 }
 
 }  // namespace illumtrace

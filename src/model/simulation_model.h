@@ -1,5 +1,7 @@
 #pragma once
 
+// The one record of all state, passed by reference to every stage of a run.
+
 #include <cstdint>
 
 namespace illumtrace {

@@ -1,12 +1,14 @@
 #pragma once
 
+// The result: histogram cells, adding a ray's outcome to the accumulators, and
+// the report OUT_M.XLS (its bytes are defined once, in report_format.h).
+
 #include <cstdio>
 
 #include "model/simulation_model.h"
+#include "report/report_format.h"
 
 namespace illumtrace {
-
-inline constexpr const char* kReportName = "OUT_M.XLS";
 
 // Computes RAY_PASSED and RAY_RATIO and writes the report into the open file:
 // three labelled totals, then IXY, IUV and IUV_P as 41 lines of 41 values each,

@@ -1,5 +1,8 @@
 #pragma once
 
+// The surfaces: the sequence that carries one ray from the lamp to the last
+// surface, one file per surface kind, and the shared refraction and mirror cores.
+
 #include "model/simulation_model.h"
 
 namespace illumtrace {

@@ -1,0 +1,36 @@
+#include "cli/check/sheet_reading.h"
+
+#include "cli/text/file_text.h"
+#include "fan/build_direction_fan.h"
+
+namespace illumtrace::cli {
+
+bool SheetReading::FanSaturated() const {
+  return model->FAN_N >= kFanCapacity;
+}
+
+int SheetReading::LastSurfaceRow() const {
+  return kSourceRow + (model->NSURF < 0 ? -1 : model->NSURF);
+}
+
+int SheetReading::LastReadColumn() const {
+  return kFirstIndexColumn - 1 + (model->NSET < 0 ? 0 : model->NSET);
+}
+
+SheetReading ReadSheet(const std::string& path) {
+  ReadFileBytes(path, "sheet");  // the reader itself reads a missing file as empty
+  SheetReading reading;
+  reading.grid = std::make_unique<InputGrid>();
+  ReadSheetGrid(path.c_str(), *reading.grid);
+  reading.model = std::make_unique<SimulationModel>();
+  SimulationModel& m = *reading.model;
+  m.PI_VALUE = kPiValue;
+  ConvertInputSheet(m, *reading.grid);
+  BuildDirectionFan(m);
+  reading.launchPoints = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
+  reading.passes = m.NSET > 0 ? m.NSET : 0;
+  reading.rays = reading.launchPoints * reading.passes * m.FAN_N;
+  return reading;
+}
+
+}  // namespace illumtrace::cli

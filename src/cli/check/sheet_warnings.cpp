@@ -1,0 +1,210 @@
+#include "cli/check/sheet_warnings.h"
+
+#include "cli/check/cell_names.h"
+#include "cli/check/cell_text.h"
+#include "cli/check/surface_cells.h"
+#include "cli/check/surface_types.h"
+#include "cli/text/number_text.h"
+#include "input/cell_map.h"
+#include "input/sheet_numbers.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+class SheetWarnings {
+ public:
+  explicit SheetWarnings(const SheetReading& sheet)
+      : sheet_(sheet), grid_(*sheet.grid), m_(*sheet.model) {}
+
+  std::vector<std::string> Find() {
+    WarnAboutParameters();
+    WarnAboutCounts();
+    for (int s = 1; s <= m_.NSURF; ++s) WarnAboutSurface(s);
+    WarnAboutMisreadCells();
+    WarnAboutUnreadNumbers();
+    return std::move(warnings_);
+  }
+
+ private:
+  const char* Text(int row, int column) const {
+    return grid_.cell[row][column];
+  }
+
+  std::string Named(const char* name) const {
+    const ParameterCell& cell = *FindParameterCell(name);
+    return std::string(name) + " (" + CellName(cell.row, cell.column) + ")";
+  }
+
+  std::string Surface(int s) const {
+    return "surface " + std::to_string(s) + " (row " + std::to_string(kSourceRow + s + 1) +
+           ", type " + std::to_string(m_.STYPE[s]) + " " + SurfaceTypeOf(m_.STYPE[s]).name + ")";
+  }
+
+  // The spreadsheet name of the named column's cell in surface row s.
+  std::string SurfaceCellName(int s, const char* column) const {
+    return CellName(kSourceRow + s, FindSurfaceColumn(column)->column);
+  }
+
+  // A surface cell's value as read, with its column and cell: "PAR1 0 in G21".
+  std::string SurfaceCell(int s, const char* column) const {
+    return std::string(column) + " " +
+           ShortNumber(SurfaceValue(m_, *FindSurfaceColumn(column), s), 10) + " in " +
+           SurfaceCellName(s, column);
+  }
+
+  void Warn(std::string warning) {
+    warnings_.push_back(std::move(warning));
+  }
+
+  void WarnAboutParameters() {
+    if (m_.BIN_XY == 0)
+      Warn(Named("BIN_XY") + " is 0: no ray falls in any cell, so IXY, IUV and IUV_P stay empty");
+    if (m_.BIN_UV == 0)
+      Warn(Named("BIN_UV") + " is 0: no ray falls in any cell, so IXY, IUV and IUV_P stay empty");
+    if (m_.FAN_NTH == 0)
+      Warn(Named("FAN_NTH") + " is 0: the one ring's polar angle is 0/0, so the fan is empty");
+    if (m_.P_I < 0 || m_.P_I >= kCells || m_.P_J < 0 || m_.P_J >= kCells)
+      Warn("the watched cell [" + std::to_string(m_.P_I) + "][" + std::to_string(m_.P_J) +
+           "] from " + Named("P_I") + " and " + Named("P_J") +
+           " lies outside cells 0 to 40: IUV_P stays empty");
+  }
+
+  void WarnAboutCounts() {
+    const ParameterCell& surfaces = *FindParameterCell("NSURF");
+    const int32_t surfaceCount = ReadSheetInteger(Text(surfaces.row, surfaces.column));
+    if (surfaceCount > kMaxSurfaces)
+      Warn(Named("NSURF") + " is " + std::to_string(surfaceCount) +
+           ", above the cap of 100: only surfaces 1 to 100 (rows 21 to 120) are traced");
+    const ParameterCell& sets = *FindParameterCell("NSET");
+    const int32_t setCount = ReadSheetInteger(Text(sets.row, sets.column));
+    if (setCount > kMaxIndexColumns)
+      Warn(Named("NSET") + " is " + std::to_string(setCount) +
+           ", above the cap of 20: only the index columns I to AB are traced");
+    if (sheet_.FanSaturated())
+      Warn(
+          "the fan reaches its cap of 10000 directions: any direction past the 10000th is "
+          "written over entry 10000, so " +
+          Named("FAN_DENS") + " and " + Named("FAN_NTH") + " may ask for more than is traced");
+    if (sheet_.rays == 0 && m_.FAN_NTH != 0)
+      Warn("no ray will be traced: " + std::to_string(sheet_.launchPoints) +
+           " launch points (SRC_NZ x SRC_NPHI) x " + std::to_string(sheet_.passes) +
+           " passes (NSET) x " + std::to_string(m_.FAN_N) + " fan directions");
+  }
+
+  void WarnAboutSurface(int s) {
+    const int32_t code = m_.STYPE[s];
+    if (!IsKnownSurfaceType(code)) {
+      Warn(Surface(s) + ": the type code in " + SurfaceCellName(s, "STYPE") +
+           " is not 1 to 9, so it is traced as type 1");
+    } else if (code == 5 && m_.PAR1[s] == 0) {
+      Warn(Surface(s) + ": the lens pitch " + SurfaceCell(s, "PAR1") +
+           " is 0, so every ray through it is lost");
+    } else if (code == 7 && (m_.PAR1[s] == 0 || m_.PAR2[s] == 0)) {
+      Warn(Surface(s) + ": a lenslet pitch is 0 (" + SurfaceCell(s, "PAR1") + ", " +
+           SurfaceCell(s, "PAR2") + "), so every ray through it is lost");
+    } else if (code == 9 && m_.CURV[s] == 0) {
+      Warn(Surface(s) + ": CURV in " + SurfaceCellName(s, "CURV") +
+           " is 0, which is no usable mirror: every ray through it is lost");
+    } else if (code == 8 && m_.CURV[s] != 0 && !(m_.CURV[s] * m_.PAR1[s] > 0)) {
+      const char* problem = m_.PAR1[s] == 0 ? "the second focal distance is 0"
+                                            : "the focal distances have opposite signs";
+      Warn(Surface(s) + ": " + problem + " (" + SurfaceCell(s, "CURV") + ", " +
+           SurfaceCell(s, "PAR1") + "), so every ray through it is lost");
+    }
+  }
+
+  void WarnIfMisread(int row, int column, const std::string& what, Conversion conversion) {
+    if (const auto misreading = DescribeMisreading(Text(row, column), conversion))
+      Warn(what + " in " + CellName(row, column) + ": " + *misreading);
+  }
+
+  // Cells whose value takes effect in the run; the rest may hold any text.
+  void WarnAboutMisreadCells() {
+    for (const ParameterCell& cell : kParameterCells)
+      WarnIfMisread(cell.row, cell.column, cell.name, cell.conversion);
+    for (int s = 0; s <= m_.NSURF; ++s) {
+      const int row = kSourceRow + s;
+      const std::string surface = s == 0 ? "source row " : "surface " + std::to_string(s) + " ";
+      for (const SurfaceColumn& column : kSurfaceColumns) {
+        if (SurfaceCellMeaning(m_, s, column.name) != nullptr)
+          WarnIfMisread(row, column.column, surface + column.name, column.conversion);
+      }
+      if (IndicesTakeEffect(m_, s)) {
+        for (int k = 0; k < m_.NSET; ++k)
+          WarnIfMisread(row, kFirstIndexColumn + k, surface + "index " + std::to_string(k + 1),
+                        Conversion::kReal);
+      }
+    }
+  }
+
+  bool IsParameterCell(int row, int column) const {
+    for (const ParameterCell& cell : kParameterCells) {
+      if (cell.row == row && cell.column == column)
+        return true;
+    }
+    return false;
+  }
+
+  bool IsSurfaceCell(int row, int column) const {
+    return row >= kSourceRow && row <= sheet_.LastSurfaceRow() && column >= 1 &&
+           column <= sheet_.LastReadColumn();
+  }
+
+  bool IsRead(int row, int column) const {
+    return IsParameterCell(row, column) || IsSurfaceCell(row, column);
+  }
+
+  bool HoldsUnreadNumber(int row, int column) const {
+    return row >= 0 && row < kSheetRows && column >= 0 && column < kSheetColumns &&
+           !IsRead(row, column) && HoldsNumber(Text(row, column));
+  }
+
+  // A value one column off: numbers beside the parameter cells, one column past
+  // the last index column, or one row past the last surface row. Column 0 of
+  // the surface rows is where surfaces are numbered, and is left alone.
+  void WarnAboutUnreadNumbers() {
+    for (const ParameterCell& cell : kParameterCells) {
+      for (const int column : {cell.column - 1, cell.column + 1}) {
+        if (HoldsUnreadNumber(cell.row, column))
+          Warn(CellName(cell.row, column) + " holds '" + Text(cell.row, column) +
+               "', which the server never reads; " + cell.name + " is read from " +
+               CellName(cell.row, cell.column));
+      }
+    }
+    const int pastColumn = sheet_.LastReadColumn() + 1;
+    int rowsPastColumn = 0;
+    for (int row = kSourceRow; row <= sheet_.LastSurfaceRow(); ++row)
+      rowsPastColumn += HoldsUnreadNumber(row, pastColumn) ? 1 : 0;
+    if (rowsPastColumn > 0)
+      Warn("column " + ColumnLetters(pastColumn) + " holds numbers in " +
+           std::to_string(rowsPastColumn) +
+           " surface rows, which the server never reads: NSET = " + std::to_string(m_.NSET) +
+           (m_.NSET > 0 ? " ends the index columns at " + ColumnLetters(pastColumn - 1)
+                        : " reads no index column"));
+    const int pastRow = sheet_.LastSurfaceRow() + 1;
+    for (int column = 1; column <= sheet_.LastReadColumn(); ++column) {
+      if (HoldsUnreadNumber(pastRow, column)) {
+        Warn("row " + std::to_string(pastRow + 1) +
+             " holds numbers in the surface columns, which the server never reads: NSURF = " +
+             std::to_string(m_.NSURF) +
+             (m_.NSURF >= 0 ? " ends the surface table at row " + std::to_string(pastRow)
+                            : " reads no surface row"));
+        break;
+      }
+    }
+  }
+
+  const SheetReading& sheet_;
+  const InputGrid& grid_;
+  const SimulationModel& m_;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace
+
+std::vector<std::string> FindSheetWarnings(const SheetReading& sheet) {
+  return SheetWarnings(sheet).Find();
+}
+
+}  // namespace illumtrace::cli

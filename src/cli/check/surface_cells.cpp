@@ -1,0 +1,35 @@
+#include "cli/check/surface_cells.h"
+
+#include <utility>
+
+#include "cli/check/surface_types.h"
+
+namespace illumtrace::cli {
+
+const char* SurfaceCellMeaning(const SimulationModel& m, int s, std::string_view column) {
+  if (s == 0)
+    return column == "DIST" ? "distance from the centre of the source to surface 1, mm" : nullptr;
+  const SurfaceType& type = SurfaceTypeOf(m.STYPE[s]);
+  if (column == "DIST")
+    return s < m.NSURF ? "distance to the vertex of the next surface, mm" : nullptr;
+  if (column == "STYPE")
+    return "surface type code";
+  const std::pair<std::string_view, const char*> meanings[] = {{"CURV", type.curv},
+                                                               {"DECX", type.decx},
+                                                               {"DECY", type.decy},
+                                                               {"PAR1", type.par1},
+                                                               {"PAR2", type.par2}};
+  for (const auto& [name, meaning] : meanings) {
+    if (name == column)
+      return meaning;
+  }
+  return nullptr;
+}
+
+bool IndicesTakeEffect(const SimulationModel& m, int s) {
+  const bool thisRefracts = s >= 1 && SurfaceTypeOf(m.STYPE[s]).refracts;
+  const bool nextRefracts = s + 1 <= m.NSURF && SurfaceTypeOf(m.STYPE[s + 1]).refracts;
+  return thisRefracts || nextRefracts;
+}
+
+}  // namespace illumtrace::cli

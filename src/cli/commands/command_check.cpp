@@ -1,0 +1,53 @@
+#include <iostream>
+
+#include "cli/check/sheet_description.h"
+#include "cli/check/sheet_warnings.h"
+#include "cli/commands/exit_status.h"
+#include "cli/commands/subcommand.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: illumtrace check SHEET\n"
+    "\n"
+    "Shows what the server reads from an input sheet (IN_FM.txt): the parameters\n"
+    "with their meanings and units, the size of the direction fan (and whether it\n"
+    "saturates at 10000), the launch points, passes and rays of a run, and the\n"
+    "surface table with each type's name and what its columns mean. Then warns,\n"
+    "one line each, about what would make a run silently useless or surprising:\n"
+    "a cell size of 0, FAN_NTH of 0, a lens pitch of 0 (types 5 and 7), CURV of 0\n"
+    "on a tilted mirror (type 9), ellipsoid focal distances of opposite sign\n"
+    "(type 8), counts above their caps, type codes outside 1 to 9, a watched cell\n"
+    "outside 0 to 40, numbers beside the cells the server reads in cells it never\n"
+    "reads, and cells whose text reads as something other than it shows (a number\n"
+    "in quotes reads 0, \"1,5\" reads 1, text after a number is ignored).\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help\n"
+    "\n"
+    "Exit status: 0 nothing to warn about; 2 warnings; 1 the sheet cannot be read;\n"
+    "64 wrong command line.\n";
+
+int RunCheck(const std::string& sheetPath, const CommandLine&) {
+  const SheetReading sheet = ReadSheet(sheetPath);
+  std::cout << "Input sheet " << sheetPath << ", as the server reads it\n";
+  WriteSheetDescription(std::cout, sheet);
+  const std::vector<std::string> warnings = FindSheetWarnings(sheet);
+  if (warnings.empty()) {
+    std::cout << "\nNothing to warn about.\n";
+    return kExitSuccess;
+  }
+  std::cout << "\n";
+  for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
+  return kExitWarnings;
+}
+
+}  // namespace
+
+const Subcommand kCheckCommand{
+    "check", "SHEET", "show what the server reads from a sheet and warn about mistakes",
+    kHelp,   {},      RunCheck};
+
+}  // namespace illumtrace::cli

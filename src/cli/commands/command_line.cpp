@@ -1,0 +1,47 @@
+#include "cli/commands/command_line.h"
+
+#include <algorithm>
+
+#include "cli/commands/exit_status.h"
+
+namespace illumtrace::cli {
+
+std::optional<std::string> CommandLine::Value(std::string_view option) const {
+  const auto found = values.find(option);
+  if (found == values.end())
+    return std::nullopt;
+  return found->second;
+}
+
+CommandLine ParseCommandLine(std::span<char* const> words,
+                             std::span<const std::string_view> valueOptions) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (size_t index = 0; index < words.size(); ++index) {
+    const std::string_view word = words[index];
+    if (optionsEnded || word == "-" || !word.starts_with('-')) {
+      line.operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--help" || word == "-h") {
+      line.help = true;
+    } else {
+      const size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
+      const std::string_view name = word.substr(0, equals);
+      if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end())
+        throw UsageError("unknown option '" + std::string(name) + "'");
+      if (equals != std::string_view::npos) {
+        line.values[std::string(name)] = std::string(word.substr(equals + 1));
+      } else if (index + 1 < words.size()) {
+        line.values[std::string(name)] = words[++index];
+      } else {
+        throw UsageError("option '" + std::string(name) + "' needs a value");
+      }
+    }
+  }
+  return line;
+}
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,83 @@
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "cli/commands/exit_status.h"
+#include "cli/commands/subcommand.h"
+#include "cli/reports/report_presentation.h"
+#include "cli/terminal/status_line.h"
+#include "cli/terminal/terminal.h"
+#include "cli/text/file_text.h"
+#include "run/run_simulation.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr std::string_view kOptions[] = {"-o", "--png"};
+
+constexpr const char* kHelp =
+    "Usage: illumtrace trace SHEET [-o REPORT] [--png PREFIX]\n"
+    "\n"
+    "Traces an input sheet in this process, with the server's own code, and\n"
+    "writes the report the server would write for it, byte for byte. While it\n"
+    "traces, standard error shows a progress bar when it is a terminal: launch\n"
+    "points done of the total, rays per second and the time left. Then it names\n"
+    "the report and shows it as 'illumtrace view' does.\n"
+    "\n"
+    "Options:\n"
+    "  -o REPORT     where to write the report (default: OUT_M.XLS here)\n"
+    "  --png PREFIX  also write PREFIX-IXY.png, PREFIX-IUV.png and PREFIX-IUV_P.png\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Exit status: 0 traced; 1 the sheet cannot be read or the report cannot be\n"
+    "written; 64 wrong command line.\n";
+
+// Redraws the progress bar after each launch point of the run on the model.
+class TraceProgressBar {
+ public:
+  explicit TraceProgressBar(const SimulationModel& m) : line_(stderr), m_(m) {}
+
+  // The run calls it once it has read the sheet and built the fan, so the
+  // model's NSET and FAN_N are the run's own.
+  void Update(int64_t done, int64_t total) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const int64_t raysPerLaunchPoint = int64_t{m_.NSET > 0 ? m_.NSET : 0} * m_.FAN_N;
+    const double raysPerSecond = seconds > 0 ? done * raysPerLaunchPoint / seconds : 0;
+    const double secondsLeft = done > 0 ? seconds / done * (total - done) : -1;
+    line_.Show(TraceProgress(done, total, raysPerSecond, secondsLeft), done == total);
+  }
+
+ private:
+  StatusLine line_;
+  const SimulationModel& m_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+int RunTrace(const std::string& sheetPath, const CommandLine& line) {
+  const std::string reportPath = line.Value("-o").value_or(kReportName);
+  ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
+  // The run itself writes no report where it cannot open one; find out first.
+  WriteFileBytes(reportPath, "", "report");
+  {
+    const auto model = std::make_unique<SimulationModel>();
+    TraceProgressBar progress(*model);
+    RunOptions options;
+    options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
+      progress.Update(done, total);
+    };
+    RunSimulation(*model, sheetPath.c_str(), reportPath.c_str(), options);
+  }
+  std::cout << "Report: " << reportPath << "\n\n";
+  PresentReport(std::cout, reportPath, line.Value("--png"), ChooseTerminalStyle());
+  return kExitSuccess;
+}
+
+}  // namespace
+
+const Subcommand kTraceCommand{
+    "trace", "SHEET",  "trace a sheet in this process, with a progress bar",
+    kHelp,   kOptions, RunTrace};
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,92 @@
+#include "cli/commands/run_cli.h"
+
+#include <iostream>
+#include <span>
+#include <string_view>
+
+#include "cli/commands/exit_status.h"
+#include "cli/commands/subcommand.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+const Subcommand* const kSubcommands[] = {&kRunCommand, &kTraceCommand, &kViewCommand,
+                                          &kCheckCommand};
+
+void WriteToolHelp(std::ostream& out) {
+  out << "Usage: illumtrace COMMAND FILE [OPTIONS]\n"
+         "       illumtrace COMMAND --help\n"
+         "\n"
+         "Companion of illumtrace-server: traces input sheets, checks them, and shows\n"
+         "result reports as pictures. It never changes how the server behaves.\n"
+         "\n"
+         "Commands:\n";
+  for (const Subcommand* command : kSubcommands) {
+    const std::string usage = std::string(command->name) + " " + command->operand;
+    out << "  " << usage << std::string(usage.size() < 14 ? 14 - usage.size() : 1, ' ')
+        << command->summary << "\n";
+  }
+  out << "\n"
+         "Options:\n"
+         "  -h, --help    show this help\n"
+         "\n"
+         "Exit status: 0 success; 1 failure (a file, a report or the server); 2 check\n"
+         "found something to warn about; 64 wrong command line; 130 interrupted.\n"
+         "Environment: NO_COLOR, when set and not empty, draws heat maps without colour.\n";
+}
+
+const Subcommand* FindSubcommand(std::string_view name) {
+  for (const Subcommand* command : kSubcommands) {
+    if (name == command->name)
+      return command;
+  }
+  return nullptr;
+}
+
+int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
+  const std::string prefix = std::string("illumtrace ") + command.name + ": ";
+  try {
+    const CommandLine line = ParseCommandLine(words, command.valueOptions);
+    if (line.help) {
+      std::cout << command.help;
+      return kExitSuccess;
+    }
+    if (line.operands.empty())
+      throw UsageError(std::string("missing ") + command.operand);
+    if (line.operands.size() > 1)
+      throw UsageError("unexpected operand '" + line.operands[1] + "'");
+    return command.run(line.operands[0], line);
+  } catch (const UsageError& error) {
+    std::cerr << prefix << error.what() << "\nTry 'illumtrace " << command.name << " --help'.\n";
+    return kExitUsage;
+  } catch (const CommandError& error) {
+    std::cerr << prefix << error.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+  const std::span<char* const> words(argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0);
+  if (words.empty()) {
+    std::cerr << "illumtrace: missing COMMAND\nTry 'illumtrace --help'.\n";
+    return kExitUsage;
+  }
+  const std::string_view first = words[0];
+  if (first == "--help" || first == "-h") {
+    WriteToolHelp(std::cout);
+    return kExitSuccess;
+  }
+  const Subcommand* command = FindSubcommand(first);
+  if (command == nullptr) {
+    std::cerr << "illumtrace: "
+              << (first.starts_with('-') ? "unknown option '" : "unknown command '") << first
+              << "'\nTry 'illumtrace --help'.\n";
+    return kExitUsage;
+  }
+  return RunSubcommand(*command, words.subspan(1));
+}
+
+}  // namespace illumtrace::cli

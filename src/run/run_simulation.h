@@ -1,0 +1,41 @@
+#pragma once
+
+// One simulation run, from the sheet to the report: reading, the fan, the launch
+// points cut into blocks and traced on every core (plan, blocks, outcome ring,
+// thread team), and the blocks added in the single-thread order.
+
+#include <cstdint>
+#include <functional>
+
+#include "input/read_input_sheet.h"
+#include "model/simulation_model.h"
+#include "report/write_report.h"
+#include "run/tracer_team.h"
+
+namespace illumtrace {
+
+// How a run is carried out; the server uses the defaults.
+struct RunOptions {
+  // Threads that trace; 0 means every hardware thread of the machine. The report
+  // is the same, byte for byte, whatever the count.
+  unsigned threads = 0;
+  // When given, its threads trace, in place of a team started for this run alone.
+  TracerTeam* team = nullptr;
+  // Called on the caller's thread after each launch point has been added to the
+  // accumulators, in launch-point order, with the number done and the number in
+  // the run.
+  std::function<void(int64_t done, int64_t total)> onLaunchPointDone;
+};
+
+// The threads that trace for a requested count: the count itself, or for 0 every
+// hardware thread of the machine.
+unsigned TracingThreads(unsigned requested);
+
+// One complete job: reads the sheet, builds the fan, clears the accumulators,
+// opens the report, traces every launch point of the source (SRC_NZ axial
+// positions by SRC_NPHI azimuths) and writes the report last. The model is left
+// as a run on one thread leaves it.
+void RunSimulation(SimulationModel& m, const char* sheetPath = kInputSheetName,
+                   const char* reportPath = kReportName, const RunOptions& options = {});
+
+}  // namespace illumtrace

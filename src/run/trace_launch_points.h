@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "model/simulation_model.h"
+#include "run/tracer_team.h"
+
+namespace illumtrace {
+
+// Called after each launch point's rays are added, with the number of launch points
+// done and the number in the run.
+using LaunchPointDone = std::function<void(int64_t done, int64_t total)>;
+
+// Traces every launch point of the run (SRC_NZ axial positions by SRC_NPHI
+// azimuths) on the team's threads and adds the rays to the accumulators in the
+// order launch points, passes, fan entries: the same sums, bit for bit, as
+// TraceSourcePoint called for each launch point in turn. Each worker traces on its
+// own copy of the model; the caller's thread adds the blocks of outcomes in order,
+// calls onLaunchPointDone, and leaves the model as that plain loop leaves it. A
+// team of one thread leaves all the tracing to the caller's thread.
+void TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
+                       const LaunchPointDone& onLaunchPointDone);
+
+// The same on a team of the given number of threads, kept for this run only.
+void TraceLaunchPoints(SimulationModel& m, unsigned threads,
+                       const LaunchPointDone& onLaunchPointDone);
+
+}  // namespace illumtrace

@@ -1,0 +1,223 @@
+// Runs the built illumtrace tool as a user does and checks its exit statuses,
+// messages and files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+#include "run/run_simulation.h"
+
+namespace illumtrace::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempFolder;
+using testing::WriteFile;
+using testing::fs::path;
+
+// Four launch points, a ring of 4 and a ring of 6 directions, one plane.
+constexpr const char* kSmallSheet =
+    "small sheet\r\n\r\n"
+    "FAN_TH0\t\t0.2\r\nFAN_TH1\t\t0.3\r\nFAN_DENS\t\t20\r\nFAN_NTH\t\t1\r\n"
+    "SRC_R\t\t1\r\nSRC_L\t\t1\r\nSRC_NPHI\t\t4\r\nSRC_NZ\t\t1\r\n"
+    "BIN_XY\t\t1\r\nBIN_UV\t\t0.1\r\nP_I P_J\t\t20\t20\r\n\r\n"
+    "NSURF\t1\r\nNSET\t1\r\n\r\n\r\n\r\n"
+    "source\t0\t10\t0\t0\t0\t0\t0\t1\r\n"
+    "plane\t0\t0\t0\t0\t1\t0\t0\t1\r\n";
+
+std::vector<path> FixtureSheets() {
+  std::vector<path> sheets;
+  for (const auto& entry : testing::fs::directory_iterator(ILLUMTRACE_TEST_DATA "/fixtures")) {
+    if (entry.path().string().ends_with(".IN_FM.txt"))
+      sheets.push_back(entry.path());
+  }
+  return sheets;
+}
+
+std::string ReportOfRunSimulation(const std::string& sheet, const TempFolder& folder) {
+  auto m = std::make_unique<SimulationModel>();
+  const std::string report = folder / "library.XLS";
+  RunSimulation(*m, sheet.c_str(), report.c_str());
+  return ReadFile(report);
+}
+
+TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
+  TempFolder folder;
+  WriteFile(folder / "IN_FM.txt", kSmallSheet);
+  WriteFile(folder / "broken.XLS", "not a report\r\n");
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* output;  // expected in standard output, or in standard error when it fails
+  };
+  const Case cases[] = {
+      {"--help", 0, "Usage: illumtrace COMMAND"},
+      {"run --help", 0, "Usage: illumtrace run SHEET [--dir DIR] [--png PREFIX]"},
+      {"trace -h", 0, "Usage: illumtrace trace SHEET [-o REPORT] [--png PREFIX]"},
+      {"view --help", 0, "Exit status:"},
+      {"check --help", 0, "Usage: illumtrace check SHEET"},
+      {"", 64, "illumtrace: missing COMMAND"},
+      {"draw IN_FM.txt", 64, "illumtrace: unknown command 'draw'"},
+      {"view --colour OUT_M.XLS", 64, "illumtrace view: unknown option '--colour'\nTry"},
+      {"trace IN_FM.txt --png", 64, "option '--png' needs a value"},
+      {"check", 64, "illumtrace check: missing SHEET"},
+      {"check IN_FM.txt other.txt", 64, "unexpected operand 'other.txt'"},
+      {"check missing.txt", 1, "illumtrace check: cannot read the sheet missing.txt: No such file"},
+      {"view missing.XLS", 1, "cannot read the report missing.XLS"},
+      {"view broken.XLS", 1, "illumtrace view: broken.XLS: line 1: expected the Shift-JIS label"},
+      {"run missing.txt", 1, "cannot read the sheet missing.txt"},
+      {"run IN_FM.txt --dir missing", 1, "--dir missing is not a folder"},
+      {"trace IN_FM.txt -o missing/OUT_M.XLS", 1, "cannot write the report missing/OUT_M.XLS"},
+      {"check IN_FM.txt", 0, "Nothing to warn about."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto result = RunTool(c.arguments, folder);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const std::string& shown = c.status == 0 ? result.out : result.err;
+    EXPECT_NE(shown.find(c.output), std::string::npos) << shown;
+    // One line of message; a usage error adds the pointer to --help.
+    if (c.status != 0) {
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), c.status == 64 ? 2 : 1)
+          << result.err;
+    }
+  }
+}
+
+TEST(IllumtraceCommand, CheckExitsWithTwoOnWarnings) {
+  TempFolder folder;
+  std::string sheet = kSmallSheet;
+  sheet.replace(sheet.find("BIN_XY\t\t1"), 9, "BIN_XY\t\t0");
+  WriteFile(folder / "IN_FM.txt", sheet);
+  const auto result = RunTool("check IN_FM.txt", folder);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("warning: BIN_XY (C11) is 0"), std::string::npos) << result.out;
+}
+
+TEST(IllumtraceCommand, TraceWritesTheServersReportForEveryFixture) {
+  const std::vector<path> sheets = FixtureSheets();
+  ASSERT_FALSE(sheets.empty());
+  for (const path& sheet : sheets) {
+    SCOPED_TRACE(sheet.filename().string());
+    TempFolder folder;
+    const auto result = RunTool("trace '" + sheet.string() + "' -o tool.XLS", folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string report = ReadFile(folder / "tool.XLS");
+    EXPECT_EQ(report, ReportOfRunSimulation(sheet.string(), folder));
+    // Where the server's own report of the sheet is kept beside it, the same bytes.
+    std::string serverReport = sheet.string();
+    serverReport.replace(serverReport.rfind(".IN_FM.txt"), std::string::npos, ".OUT_M.XLS");
+    if (testing::fs::exists(serverReport)) {
+      EXPECT_EQ(report, ReadFile(serverReport));
+    }
+    EXPECT_NE(result.out.find("Total ray weight"), std::string::npos);
+  }
+}
+
+TEST(IllumtraceCommand, ViewDrawsPlainMapsAndPicturesWithoutColour) {
+  TempFolder folder;
+  WriteFile(folder / "IN_FM.txt", kSmallSheet);
+  WriteFile(folder / "OUT_M.XLS", ReportOfRunSimulation(folder / "IN_FM.txt", folder));
+  const auto result = RunTool("view OUT_M.XLS --png pictures/small", folder);
+  ASSERT_NE(result.status, 0) << "the pictures folder does not exist yet";
+  testing::fs::create_directory(folder / "pictures");
+  const auto shown = RunTool("view OUT_M.XLS --png pictures/small", folder);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << "NO_COLOR leaves out colour";
+  EXPECT_NE(shown.out.find("+------"), std::string::npos);
+  EXPECT_NE(shown.out.find("[]"), std::string::npos) << "the watched cell is marked";
+  for (const char* name : {"IXY", "IUV", "IUV_P"}) {
+    EXPECT_TRUE(
+        testing::fs::is_regular_file(folder / (std::string("pictures/small-") + name + ".png")));
+    EXPECT_NE(shown.out.find(std::string("\n") + name + ": "), std::string::npos);
+  }
+}
+
+// The one slow test: the tool starts a real server in the folder, drives it
+// through flag.txt, stops it with "Z" and leaves no process behind.
+TEST(IllumtraceCommand, RunDrivesARealServerAndStopsIt) {
+  TempFolder folder;
+  TempFolder work;
+  WriteFile(folder / "sheet.txt", kSmallSheet);
+  const auto result = RunTool("run sheet.txt --dir '" + work.path().string() + "'", folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Started illumtrace-server in " + work.path().string()),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(work / "IN_FM.txt"), kSmallSheet);
+  EXPECT_EQ(ReadFile(work / "flag.txt"), "Z");
+  const std::string report = ReadFile(work / "OUT_M.XLS");
+  EXPECT_EQ(report, ReportOfRunSimulation(folder / "sheet.txt", folder));
+  const size_t total = report.find("\t\t") + 2;
+  EXPECT_NE(result.out.find("Total ray weight (every traced ray):   " +
+                            report.substr(total, report.find('\r') - total) + "\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(testing::ProcessesWorkingIn(work.path()), std::vector<int>{})
+      << "no process is left working in the folder";
+}
+
+// Starts the tool with the arguments, its output streams thrown away.
+pid_t StartTool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), ILLUMTRACE_CLI);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  words.push_back(nullptr);
+  posix_spawn_file_actions_t streams;
+  posix_spawn_file_actions_init(&streams);
+  posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t tool = -1;
+  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), environ) != 0)
+    tool = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&streams);
+  return tool;
+}
+
+// Ctrl-C while the server traces a run of minutes: the tool ends the server it
+// started and exits with 130.
+TEST(IllumtraceCommand, RunEndsTheServerItStartedWhenInterrupted) {
+  TempFolder work;
+  std::string sheet = kSmallSheet;
+  sheet.replace(sheet.find("SRC_NZ\t\t1"), 9, "SRC_NZ\t\t100000000");
+  WriteFile(work / "sheet.txt", sheet);
+  const pid_t tool = StartTool({"run", work / "sheet.txt", "--dir", work.path().string()});
+  ASSERT_GT(tool, 0);
+  // The tool writes "1" once the server it started has announced itself with "0".
+  int status = 0;
+  bool toolEnded = false;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+       ReadFile(work / "flag.txt") != "1" && std::chrono::steady_clock::now() < deadline;) {
+    toolEnded = waitpid(tool, &status, WNOHANG) == tool;
+    if (toolEnded)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(toolEnded) << "the tool ended before it asked for a run";
+  kill(tool, SIGINT);
+  ASSERT_EQ(waitpid(tool, &status, 0), tool);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  const std::vector<int> left = testing::ProcessesWorkingIn(work.path());
+  EXPECT_EQ(left, std::vector<int>{}) << "the server outlived the tool";
+  for (const int process : left) kill(process, SIGKILL);
+}
+
+}  // namespace
+}  // namespace illumtrace::cli
