@@ -6,16 +6,24 @@ BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 JOBS := $(shell nproc)
 
+# Debian packages each target needs; tools/require-packages installs the missing
+# ones (as root) or names the command that does.
+BUILD_PACKAGES := g++ cmake ninja-build make libpng-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev
+REQUIRE := tools/require-packages
+
 .PHONY: all build sanitize test demo bench format clean
 
 all: build
 
 build:
+	$(REQUIRE) $(TEST_PACKAGES)
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR)
 	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 sanitize:
+	$(REQUIRE) $(TEST_PACKAGES)
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DILLUMTRACE_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
 
