@@ -49,6 +49,9 @@ TEST(FlagWatch, WakesWhenTheFlagIsWrittenAndOnlyThen) {
   // Far longer than a loaded machine needs: the wait ends with the write.
   EXPECT_TRUE(watch.WaitForChange(milliseconds(20000)));
   frontEnd.join();
+  // One write raises several events (created, modified, closed); let them pass.
+  while (watch.WaitForChange(milliseconds(100))) {
+  }
 
   std::thread other(WriteLater, folder.path() / "IN_FM.txt", 'x');
   EXPECT_FALSE(watch.WaitForChange(milliseconds(300)));
