@@ -1,42 +1,15 @@
 #include "input/read_input_sheet.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "input/sheet_numbers.h"
+#include "input/sheet_tokens.h"
 
 namespace illumtrace {
 
 void ReadSheetGrid(const char* path, InputGrid& grid) {
-  std::FILE* sheet = std::fopen(path, "rb");
-  if (sheet == nullptr)
-    return;
-  int row = 0;
-  int column = 0;
-  int position = 0;
-  auto endCell = [&] {
-    if (row < kSheetRows && column < kSheetColumns)
-      grid.cell[row][column][position] = '\0';
-  };
-  for (int byte = std::fgetc(sheet); byte != EOF; byte = std::fgetc(sheet)) {
-    if (byte == '\n') {
-      endCell();
-      if (row < kSheetRows)
-        ++row;
-      column = 0;
-      position = 0;
-    } else if (byte == '\t') {
-      endCell();
-      if (column < kSheetColumns)
-        ++column;
-      position = 0;
-    } else if (byte == '\r') {
-      continue;
-    } else if (row < kSheetRows && column < kSheetColumns && position < kCellBytes - 1) {
-      grid.cell[row][column][position++] = static_cast<char>(byte);
-    }
-  }
-  std::fclose(sheet);
+  SheetGridFiller filler{grid};
+  TokeniseSheetFile(path, filler);
 }
 
 void ConvertInputSheet(SimulationModel& m, const InputGrid& grid) {

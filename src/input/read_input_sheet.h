@@ -3,6 +3,8 @@
 // The input sheet reader: IN_FM.txt, tab-separated text, into the model's
 // parameters, surface table and refractive-index columns, by the cell map.
 
+#include <cstdint>
+
 #include "input/cell_map.h"
 #include "model/simulation_model.h"
 
@@ -13,6 +15,22 @@ inline constexpr const char* kInputSheetName = "IN_FM.txt";
 // The sheet's text cells, (row, column) from 0. A cell's text runs to its first zero byte.
 struct InputGrid {
   char cell[kSheetRows][kSheetColumns][kCellBytes] = {};
+};
+
+// Stores the sheet's tokens (input/sheet_tokens.h) in the grid. Text beyond a
+// cell's 79 bytes, beyond column 29 or beyond row 119 is dropped, and no other
+// cell is disturbed.
+struct SheetGridFiller {
+  InputGrid& grid;
+
+  void Text(int64_t row, int64_t column, int64_t position, char byte) {
+    if (row < kSheetRows && column < kSheetColumns && position < kCellBytes - 1)
+      grid.cell[row][column][position] = byte;
+  }
+  void EndCell(int64_t row, int64_t column, int64_t position) {
+    if (row < kSheetRows && column < kSheetColumns)
+      grid.cell[row][column][position < kCellBytes - 1 ? position : kCellBytes - 1] = '\0';
+  }
 };
 
 // Tokenises the tab-separated sheet at path into grid, byte by byte: TAB ends a
