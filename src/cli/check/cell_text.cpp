@@ -32,12 +32,6 @@ size_t NumberLength(std::string_view trimmed, Conversion conversion) {
                                             : ConvertSheetReal(trimmed.data()).end;
 }
 
-std::string ReadValueText(const char* text, Conversion conversion) {
-  if (conversion == Conversion::kInteger)
-    return std::to_string(ReadSheetInteger(text));
-  return ShortNumber(ReadSheetReal(text), 10);
-}
-
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
   quoted += text;
@@ -46,6 +40,16 @@ std::string Quoted(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ReadingText(const char* text, Conversion conversion) {
+  if (conversion == Conversion::kInteger)
+    return std::to_string(ReadSheetInteger(text));
+  return ShortNumber(ReadSheetReal(text), 10);
+}
+
+bool IsBlank(const char* text) {
+  return Trimmed(text).empty();
+}
 
 bool HoldsNumber(const char* text) {
   const std::string_view trimmed = Trimmed(text);
@@ -56,7 +60,7 @@ std::optional<std::string> DescribeMisreading(const char* text, Conversion conve
   const std::string_view trimmed = Trimmed(text);
   if (trimmed.empty())
     return std::nullopt;
-  const std::string reads = "reads " + ReadValueText(text, conversion);
+  const std::string reads = "reads " + ReadingText(text, conversion);
   const size_t length = NumberLength(trimmed, conversion);
   if (length == 0) {
     const bool quoted = trimmed[0] == '"' || trimmed[0] == '\'';

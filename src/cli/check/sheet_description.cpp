@@ -1,6 +1,7 @@
 #include "cli/check/sheet_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -58,6 +59,10 @@ void WriteRunSize(std::ostream& out, const SheetReading& sheet) {
       << m.FAN_N << " directions = " << sheet.rays << "\n";
   out << "  IXY covers x and y " << Range(m.BIN_XY, "mm") << "\n";
   out << "  IUV and IUV_P cover u and v " << Range(m.BIN_UV, "rad") << "\n";
+  out << "  angle window: a ray whose final u or v lies outside +-"
+      << ShortNumber((kCentreCell + 0.5) * std::abs(m.BIN_UV), 6)
+      << " rad (20.5 cells of BIN_UV)\n"
+         "    counts neither in IUV nor in IXY, so BIN_UV also sets the transmitted weight\n";
   out << "  IUV_P watches IXY cell [" << m.P_I << "][" << m.P_J << "], centred on x "
       << ShortNumber((m.P_I - kCentreCell) * m.BIN_XY, 6) << " mm, y "
       << ShortNumber((m.P_J - kCentreCell) * m.BIN_XY, 6) << " mm\n";
@@ -121,7 +126,7 @@ void WriteColumnMeanings(std::ostream& out, const SimulationModel& m) {
     out << "  type " << code << ": " << type.name;
     if (!IsKnownSurfaceType(code))
       out << " (traced as type 1)";
-    out << (type.refracts ? ", refracts\n" : ", reflects: ignores the indices\n");
+    out << (type.refracts ? ", refracts\n" : ", reflects\n");
     const std::pair<const char*, const char*> columns[] = {{"CURV", type.curv},
                                                            {"DECX", type.decx},
                                                            {"DECY", type.decy},
@@ -137,6 +142,12 @@ void WriteColumnMeanings(std::ostream& out, const SimulationModel& m) {
     }
     if (!unused.empty())
       out << "      no effect: " << unused << "\n";
+    out << (type.refracts
+                ? "      indices: the row before it is the medium in front, its own row the medium "
+                  "behind\n"
+                : "      indices: none read; its row's index is the medium behind the mirror,\n"
+                  "        which a refracting surface right after it reads as the index in "
+                  "front\n");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "cli/check/sheet_reading.h"
 
+#include "cli/check/sheet_encoding.h"
 #include "cli/text/file_text.h"
 #include "fan/build_direction_fan.h"
 
@@ -18,10 +19,12 @@ int SheetReading::LastReadColumn() const {
 }
 
 SheetReading ReadSheet(const std::string& path) {
-  ReadFileBytes(path, "sheet");  // the reader itself reads a missing file as empty
+  // The reader itself reads a missing file as empty.
+  const std::string bytes = ReadFileBytes(path, "sheet");
   SheetReading reading;
+  reading.utf16 = FindUtf16Encoding(bytes);
   reading.grid = std::make_unique<InputGrid>();
-  ReadSheetGrid(path.c_str(), *reading.grid);
+  reading.overflow = ReadSheetGridNotingOverflow(path.c_str(), *reading.grid);
   reading.model = std::make_unique<SimulationModel>();
   SimulationModel& m = *reading.model;
   m.PI_VALUE = kPiValue;

@@ -5,17 +5,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "cli/check/grid_overflow.h"
 #include "input/read_input_sheet.h"
 #include "model/simulation_model.h"
 
 namespace illumtrace::cli {
 
 // An input sheet as the server reads it: the text grid, the model after the
-// server's own reader and fan builder, and the counts of what a run would trace.
+// server's own reader and fan builder, and the counts of what a run would trace;
+// with what the grid drops of the file and its encoding when that is UTF-16.
 struct SheetReading {
   std::unique_ptr<InputGrid> grid;
+  GridOverflow overflow;
+  std::optional<std::string> utf16;
   std::unique_ptr<SimulationModel> model;
   int64_t launchPoints = 0;  // SRC_NZ x SRC_NPHI
   int64_t passes = 0;        // NSET, or 0 when it is below 1

@@ -2,6 +2,7 @@
 
 #include "cli/check/cell_names.h"
 #include "cli/check/cell_text.h"
+#include "cli/check/sheet_encoding.h"
 #include "cli/check/surface_cells.h"
 #include "cli/check/surface_types.h"
 #include "cli/text/number_text.h"
@@ -18,11 +19,20 @@ class SheetWarnings {
       : sheet_(sheet), grid_(*sheet.grid), m_(*sheet.model) {}
 
   std::vector<std::string> Find() {
+    // Every cell of a UTF-16 sheet reads empty: the encoding is the one cause.
+    if (sheet_.utf16) {
+      Warn("the sheet is saved as " + *sheet_.utf16 +
+           ", which the server reads one byte at a time: every cell ends at its first zero "
+           "byte, so every value reads 0. Save it as tab-separated text with one byte per "
+           "character (ASCII, or UTF-8 without a byte-order mark), not as Unicode (UTF-16) text");
+      return std::move(warnings_);
+    }
     WarnAboutParameters();
     WarnAboutCounts();
     for (int s = 1; s <= m_.NSURF; ++s) WarnAboutSurface(s);
-    WarnAboutMisreadCells();
+    WarnAboutCellsWithEffect();
     WarnAboutUnreadNumbers();
+    WarnAboutNumbersBeyondGrid();
     return std::move(warnings_);
   }
 
@@ -39,6 +49,12 @@ class SheetWarnings {
   std::string Surface(int s) const {
     return "surface " + std::to_string(s) + " (row " + std::to_string(kSourceRow + s + 1) +
            ", type " + std::to_string(m_.STYPE[s]) + " " + SurfaceTypeOf(m_.STYPE[s]).name + ")";
+  }
+
+  // "surface 2 (type 7 two-dimensional lens array)"
+  std::string SurfaceWithType(int s) const {
+    return "surface " + std::to_string(s) + " (type " + std::to_string(m_.STYPE[s]) + " " +
+           SurfaceTypeOf(m_.STYPE[s]).name + ")";
   }
 
   // The spreadsheet name of the named column's cell in surface row s.
@@ -103,6 +119,13 @@ class SheetWarnings {
     } else if (code == 7 && (m_.PAR1[s] == 0 || m_.PAR2[s] == 0)) {
       Warn(Surface(s) + ": a lenslet pitch is 0 (" + SurfaceCell(s, "PAR1") + ", " +
            SurfaceCell(s, "PAR2") + "), so every ray through it is lost");
+    } else if (code == 6 && m_.PAR1[s] == 0) {
+      Warn(Surface(s) + ": the aperture radius " + SurfaceCell(s, "PAR1") +
+           " is 0, so the aperture blocks every ray");
+    } else if (code == 6 && m_.PAR1[s] < 0) {
+      Warn(Surface(s) + ": the aperture radius " + SurfaceCell(s, "PAR1") +
+           " is negative; the aperture passes the rays closer to the axis than " +
+           ShortNumber(-m_.PAR1[s], 10) + " mm");
     } else if (code == 9 && m_.CURV[s] == 0) {
       Warn(Surface(s) + ": CURV in " + SurfaceCellName(s, "CURV") +
            " is 0, which is no usable mirror: every ray through it is lost");
@@ -119,21 +142,90 @@ class SheetWarnings {
       Warn(what + " in " + CellName(row, column) + ": " + *misreading);
   }
 
+  const OverlongCell* FindOverlongCell(int row, int column) const {
+    for (const OverlongCell& cell : sheet_.overflow.overlongCells) {
+      if (cell.row == row && cell.column == column)
+        return &cell;
+    }
+    return nullptr;
+  }
+
+  // A cell longer than the grid keeps, or one that starts with a byte-order
+  // mark; false when it is neither.
+  bool WarnIfCutOrMarked(int row, int column, const std::string& what, Conversion conversion) {
+    const std::string cell = what + " in " + CellName(row, column);
+    const std::string reads = ReadingText(Text(row, column), conversion);
+    if (const OverlongCell* overlong = FindOverlongCell(row, column)) {
+      const std::string whole = ReadingText(overlong->text.c_str(), conversion);
+      Warn(cell + " holds " + std::to_string(overlong->bytes) + " bytes, more than the " +
+           std::to_string(kCellBytes - 1) + " a cell keeps: the server reads its first " +
+           std::to_string(kCellBytes - 1) + " bytes as " + reads +
+           (whole != reads ? ", where the whole text would read " + whole : ""));
+      return true;
+    }
+    if (StartsWithUtf8ByteOrderMark(Text(row, column))) {
+      Warn(cell +
+           " starts with a UTF-8 byte-order mark (the bytes EF BB BF), which the server "
+           "reads as text, so the cell reads " +
+           reads + ": save the sheet without a byte-order mark");
+      return true;
+    }
+    return false;
+  }
+
+  void WarnAboutCell(int row, int column, const std::string& what, Conversion conversion) {
+    if (!WarnIfCutOrMarked(row, column, what, conversion))
+      WarnIfMisread(row, column, what, conversion);
+  }
+
+  // An index of 0 or below that a refracting surface reads; false for a positive one.
+  bool WarnIfNoMedium(int s, int k, const std::vector<IndexReading>& readings,
+                      const std::string& what) {
+    const double index = m_.RIDX[k][s];
+    if (index > 0)
+      return false;
+    const int row = kSourceRow + s;
+    const int column = kFirstIndexColumn + k;
+    const char* text = Text(row, column);
+    std::string warning =
+        what + " in " + CellName(row, column) +
+        (IsBlank(text) ? std::string(" is blank and reads 0")
+                       : " holds '" + std::string(text) + "' and reads " + ShortNumber(index, 10));
+    bool readBehind = false;
+    for (size_t i = 0; i < readings.size(); ++i) {
+      warning += (i == 0 ? ", but " : " and ") + SurfaceWithType(readings[i].surface) +
+                 (i == 0 ? " reads it" : "") + " as the index " +
+                 (readings[i].inFront ? "in front of it" : "behind it");
+      readBehind = readBehind || !readings[i].inFront;
+    }
+    if (readBehind && index == 0)
+      warning += "; an index of 0 behind a surface loses every ray through it";
+    if (s == 0)
+      warning += "; the source row's index is the medium around the lamp";
+    else if (!SurfaceTypeOf(m_.STYPE[s]).refracts)
+      warning += "; a mirror reads no index, but its row's index is the medium behind the mirror";
+    Warn(warning);
+    return true;
+  }
+
   // Cells whose value takes effect in the run; the rest may hold any text.
-  void WarnAboutMisreadCells() {
+  void WarnAboutCellsWithEffect() {
     for (const ParameterCell& cell : kParameterCells)
-      WarnIfMisread(cell.row, cell.column, cell.name, cell.conversion);
+      WarnAboutCell(cell.row, cell.column, cell.name, cell.conversion);
     for (int s = 0; s <= m_.NSURF; ++s) {
       const int row = kSourceRow + s;
       const std::string surface = s == 0 ? "source row " : "surface " + std::to_string(s) + " ";
       for (const SurfaceColumn& column : kSurfaceColumns) {
         if (SurfaceCellMeaning(m_, s, column.name) != nullptr)
-          WarnIfMisread(row, column.column, surface + column.name, column.conversion);
+          WarnAboutCell(row, column.column, surface + column.name, column.conversion);
       }
-      if (IndicesTakeEffect(m_, s)) {
-        for (int k = 0; k < m_.NSET; ++k)
-          WarnIfMisread(row, kFirstIndexColumn + k, surface + "index " + std::to_string(k + 1),
-                        Conversion::kReal);
+      const std::vector<IndexReading> readings = IndexReadings(m_, s);
+      for (int k = 0; k < m_.NSET && !readings.empty(); ++k) {
+        const int column = kFirstIndexColumn + k;
+        const std::string what = surface + "index " + std::to_string(k + 1);
+        if (!WarnIfCutOrMarked(row, column, what, Conversion::kReal) &&
+            !WarnIfNoMedium(s, k, readings, what))
+          WarnIfMisread(row, column, what, Conversion::kReal);
       }
     }
   }
@@ -195,6 +287,27 @@ class SheetWarnings {
     }
   }
 
+  void WarnAboutNumbersBeyond(const NumbersBeyondGrid& beyond, const std::string& where,
+                              const std::string& kept) {
+    if (beyond.cells == 0)
+      return;
+    Warn(std::to_string(beyond.cells) + (beyond.cells == 1 ? " cell " : " cells ") + where +
+         (beyond.cells == 1 ? " holds a number" : " hold numbers") + " (the first: '" +
+         beyond.text + "' in " +
+         CellName(static_cast<int>(beyond.row), static_cast<int>(beyond.column)) +
+         "), but the server keeps only " + kept);
+  }
+
+  // Numbers the reader's grid drops: past its last column or its last row.
+  void WarnAboutNumbersBeyondGrid() {
+    const std::string lastColumn = ColumnLetters(kSheetColumns - 1);
+    const std::string lastRow = std::to_string(kSheetRows);
+    WarnAboutNumbersBeyond(sheet_.overflow.beyondLastColumn, "beyond column " + lastColumn,
+                           "columns A to " + lastColumn + " and drops the rest of each row");
+    WarnAboutNumbersBeyond(sheet_.overflow.beyondLastRow, "beyond row " + lastRow,
+                           "rows 1 to " + lastRow + " and drops the rest of the sheet");
+  }
+
   const SheetReading& sheet_;
   const InputGrid& grid_;
   const SimulationModel& m_;
@@ -205,6 +318,14 @@ class SheetWarnings {
 
 std::vector<std::string> FindSheetWarnings(const SheetReading& sheet) {
   return SheetWarnings(sheet).Find();
+}
+
+void WriteWarnings(std::ostream& out, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) out << "warning: " << warning << "\n";
+}
+
+void WriteSheetWarnings(std::ostream& out, const std::string& sheetPath) {
+  WriteWarnings(out, FindSheetWarnings(ReadSheet(sheetPath)));
 }
 
 }  // namespace illumtrace::cli

@@ -26,10 +26,17 @@ const char* SurfaceCellMeaning(const SimulationModel& m, int s, std::string_view
   return nullptr;
 }
 
+std::vector<IndexReading> IndexReadings(const SimulationModel& m, int s) {
+  std::vector<IndexReading> readings;
+  if (s >= 1 && s <= m.NSURF && SurfaceTypeOf(m.STYPE[s]).refracts)
+    readings.push_back({s, false});
+  if (s + 1 >= 1 && s + 1 <= m.NSURF && SurfaceTypeOf(m.STYPE[s + 1]).refracts)
+    readings.push_back({s + 1, true});
+  return readings;
+}
+
 bool IndicesTakeEffect(const SimulationModel& m, int s) {
-  const bool thisRefracts = s >= 1 && SurfaceTypeOf(m.STYPE[s]).refracts;
-  const bool nextRefracts = s + 1 <= m.NSURF && SurfaceTypeOf(m.STYPE[s + 1]).refracts;
-  return thisRefracts || nextRefracts;
+  return !IndexReadings(m, s).empty();
 }
 
 }  // namespace illumtrace::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "model/simulation_model.h"
 
@@ -11,8 +12,21 @@ namespace illumtrace::cli {
 // DIST, the last surface's DIST leads nowhere, and each type uses its own columns.
 const char* SurfaceCellMeaning(const SimulationModel& m, int s, std::string_view column);
 
-// Whether the refractive indices of row s are used: they are the medium behind
-// surface s, read by surface s and by surface s + 1 when those refract.
+// A refracting surface reading the refractive indices of a surface row: as the
+// medium behind it (its own row) or in front of it (the row before).
+struct IndexReading {
+  int surface;
+  bool inFront;
+};
+
+// Who reads the refractive indices of row s, the medium behind surface s:
+// surface s when it refracts, and surface s + 1 when it refracts. Mirrors read
+// no index, so a mirror's row is read only by a refracting surface right
+// behind it, as the index in front of that surface; the source row only by a
+// refracting surface 1.
+std::vector<IndexReading> IndexReadings(const SimulationModel& m, int s);
+
+// Whether anything reads the refractive indices of row s.
 bool IndicesTakeEffect(const SimulationModel& m, int s);
 
 }  // namespace illumtrace::cli

@@ -14,15 +14,20 @@ constexpr const char* kHelp =
     "\n"
     "Shows what the server reads from an input sheet (IN_FM.txt): the parameters\n"
     "with their meanings and units, the size of the direction fan (and whether it\n"
-    "saturates at 10000), the launch points, passes and rays of a run, and the\n"
-    "surface table with each type's name and what its columns mean. Then warns,\n"
-    "one line each, about what would make a run silently useless or surprising:\n"
-    "a cell size of 0, FAN_NTH of 0, a lens pitch of 0 (types 5 and 7), CURV of 0\n"
-    "on a tilted mirror (type 9), ellipsoid focal distances of opposite sign\n"
+    "saturates at 10000), the launch points, passes and rays of a run, the angle\n"
+    "window outside which a ray counts in no histogram, and the surface table with\n"
+    "each type's name, what its columns mean and which refractive indices it reads.\n"
+    "Then warns, one line each, about what would make a run silently useless or\n"
+    "surprising: a sheet saved as UTF-16, a cell size of 0, FAN_NTH of 0, a lens\n"
+    "pitch of 0 (types 5 and 7), an aperture radius of 0 or below (type 6), CURV\n"
+    "of 0 on a tilted mirror (type 9), ellipsoid focal distances of opposite sign\n"
     "(type 8), counts above their caps, type codes outside 1 to 9, a watched cell\n"
-    "outside 0 to 40, numbers beside the cells the server reads in cells it never\n"
-    "reads, and cells whose text reads as something other than it shows (a number\n"
-    "in quotes reads 0, \"1,5\" reads 1, text after a number is ignored).\n"
+    "outside 0 to 40, a refractive index of 0, below 0 or blank that a refracting\n"
+    "surface reads (a mirror's row holds the medium behind the mirror), numbers\n"
+    "beside the cells the server reads in cells it never reads, numbers beyond\n"
+    "column AD or row 120, cells longer than 79 bytes, and cells whose text reads\n"
+    "as something other than it shows (a number in quotes reads 0, \"1,5\" reads 1,\n"
+    "text after a number is ignored, a byte-order mark makes a cell read 0).\n"
     "\n"
     "Options:\n"
     "  -h, --help  show this help\n"
@@ -40,7 +45,7 @@ int RunCheck(const std::string& sheetPath, const CommandLine&) {
     return kExitSuccess;
   }
   std::cout << "\n";
-  for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
+  WriteWarnings(std::cout, warnings);
   return kExitWarnings;
 }
 

@@ -13,8 +13,13 @@ std::optional<std::string> CommandLine::Value(std::string_view option) const {
   return found->second;
 }
 
+bool CommandLine::Has(std::string_view flag) const {
+  return flags.find(flag) != flags.end();
+}
+
 CommandLine ParseCommandLine(std::span<char* const> words,
-                             std::span<const std::string_view> valueOptions) {
+                             std::span<const std::string_view> valueOptions,
+                             std::span<const std::string_view> flagOptions) {
   CommandLine line;
   bool optionsEnded = false;
   for (size_t index = 0; index < words.size(); ++index) {
@@ -30,6 +35,12 @@ CommandLine ParseCommandLine(std::span<char* const> words,
     } else {
       const size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
       const std::string_view name = word.substr(0, equals);
+      if (std::find(flagOptions.begin(), flagOptions.end(), name) != flagOptions.end()) {
+        if (equals != std::string_view::npos)
+          throw UsageError("option '" + std::string(name) + "' takes no value");
+        line.flags.emplace(name);
+        continue;
+      }
       if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end())
         throw UsageError("unknown option '" + std::string(name) + "'");
       if (equals != std::string_view::npos) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,21 +10,25 @@
 
 namespace illumtrace::cli {
 
-// The words after the subcommand: operands, options with their values, and
-// whether help was asked for.
+// The words after the subcommand: operands, options with their values, the
+// options without a value that were given, and whether help was asked for.
 struct CommandLine {
   std::vector<std::string> operands;
   std::map<std::string, std::string, std::less<>> values;
+  std::set<std::string, std::less<>> flags;
   bool help = false;
 
   std::optional<std::string> Value(std::string_view option) const;
+  bool Has(std::string_view flag) const;
 };
 
-// Parses `words` against the options that take a value (e.g. "--png", "-o").
-// Values follow as the next word or, for long options, after '='. "--help" and
-// "-h" ask for help; "--" ends the options. Throws UsageError for an unknown
-// option or a missing value.
+// Parses `words` against the options that take a value (e.g. "--png", "-o") and
+// those that take none (e.g. "--quiet"). Values follow as the next word or, for
+// long options, after '='. "--help" and "-h" ask for help; "--" ends the
+// options. Throws UsageError for an unknown option, a missing value, or a value
+// given to an option that takes none.
 CommandLine ParseCommandLine(std::span<char* const> words,
-                             std::span<const std::string_view> valueOptions);
+                             std::span<const std::string_view> valueOptions,
+                             std::span<const std::string_view> flagOptions = {});
 
 }  // namespace illumtrace::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/check/sheet_warnings.h"
 #include "cli/commands/exit_status.h"
 #include "cli/commands/interrupts.h"
 #include "cli/commands/subcommand.h"
@@ -27,10 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr std::string_view kFlags[] = {"--quiet"};
 constexpr std::string_view kOptions[] = {"--dir", "--png"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace run SHEET [--dir DIR] [--png PREFIX]\n"
+    "Usage: illumtrace run SHEET [--dir DIR] [--png PREFIX] [--quiet]\n"
     "\n"
     "Traces an input sheet with a real illumtrace-server, playing the front end:\n"
     "copies SHEET to DIR/IN_FM.txt, writes \"1\" into DIR/flag.txt, waits for the\n"
@@ -46,6 +48,8 @@ constexpr const char* kHelp =
     "  --dir DIR     the folder to work in (default: a new scratch folder, which is\n"
     "                kept for its report and named on standard output)\n"
     "  --png PREFIX  also write PREFIX-IXY.png, PREFIX-IUV.png and PREFIX-IUV_P.png\n"
+    "  --quiet       leave out the warnings of 'illumtrace check', which are\n"
+    "                otherwise written to standard error before tracing\n"
     "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 traced; 1 the sheet cannot be read, DIR is not a folder, or\n"
@@ -125,6 +129,8 @@ bool IsSameFile(const std::string& first, const fs::path& second) {
 
 int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const std::string sheet = ReadFileBytes(sheetPath, "sheet");
+  if (!line.Has("--quiet"))
+    WriteSheetWarnings(std::cerr, sheetPath);
   const std::optional<std::string> givenFolder = line.Value("--dir");
   if (givenFolder && !fs::is_directory(*givenFolder))
     throw CommandError("--dir " + *givenFolder + " is not a folder");
@@ -163,6 +169,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
 }  // namespace
 
 const Subcommand kRunCommand{"run", "SHEET",  "trace a sheet with the server, through flag.txt",
-                             kHelp, kOptions, RunRun};
+                             kHelp, kOptions, RunRun,
+                             kFlags};
 
 }  // namespace illumtrace::cli

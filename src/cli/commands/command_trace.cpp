@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/check/sheet_warnings.h"
 #include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
 #include "cli/reports/report_presentation.h"
@@ -14,10 +15,11 @@ namespace illumtrace::cli {
 
 namespace {
 
+constexpr std::string_view kFlags[] = {"--quiet"};
 constexpr std::string_view kOptions[] = {"-o", "--png"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace trace SHEET [-o REPORT] [--png PREFIX]\n"
+    "Usage: illumtrace trace SHEET [-o REPORT] [--png PREFIX] [--quiet]\n"
     "\n"
     "Traces an input sheet in this process, with the server's own code, and\n"
     "writes the report the server would write for it, byte for byte. While it\n"
@@ -28,6 +30,8 @@ constexpr const char* kHelp =
     "Options:\n"
     "  -o REPORT     where to write the report (default: OUT_M.XLS here)\n"
     "  --png PREFIX  also write PREFIX-IXY.png, PREFIX-IUV.png and PREFIX-IUV_P.png\n"
+    "  --quiet       leave out the warnings of 'illumtrace check', which are\n"
+    "                otherwise written to standard error before tracing\n"
     "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 traced; 1 the sheet cannot be read or the report cannot be\n"
@@ -58,6 +62,8 @@ class TraceProgressBar {
 int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   const std::string reportPath = line.Value("-o").value_or(kReportName);
   ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
+  if (!line.Has("--quiet"))
+    WriteSheetWarnings(std::cerr, sheetPath);
   // The run itself writes no report where it cannot open one; find out first.
   WriteFileBytes(reportPath, "", "report");
   {
@@ -77,7 +83,7 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
 }  // namespace
 
 const Subcommand kTraceCommand{
-    "trace", "SHEET",  "trace a sheet in this process, with a progress bar",
-    kHelp,   kOptions, RunTrace};
+    "trace",  "SHEET", "trace a sheet in this process, with a progress bar", kHelp, kOptions,
+    RunTrace, kFlags};
 
 }  // namespace illumtrace::cli

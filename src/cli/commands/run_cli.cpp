@@ -47,7 +47,7 @@ const Subcommand* FindSubcommand(std::string_view name) {
 int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   const std::string prefix = std::string("illumtrace ") + command.name + ": ";
   try {
-    const CommandLine line = ParseCommandLine(words, command.valueOptions);
+    const CommandLine line = ParseCommandLine(words, command.valueOptions, command.flagOptions);
     if (line.help) {
       std::cout << command.help;
       return kExitSuccess;

@@ -9,7 +9,7 @@
 namespace illumtrace::cli {
 
 // One subcommand of the illumtrace tool: it takes one operand (a sheet or a
-// report) and the options listed.
+// report) and the options listed, with a value or without.
 struct Subcommand {
   const char* name;
   const char* operand;  // SHEET or REPORT, for messages
@@ -17,6 +17,7 @@ struct Subcommand {
   const char* help;     // the subcommand's --help
   std::span<const std::string_view> valueOptions;
   int (*run)(const std::string& operand, const CommandLine& line);
+  std::span<const std::string_view> flagOptions = {};
 };
 
 extern const Subcommand kRunCommand;

@@ -105,6 +105,35 @@ TEST(IllumtraceCommand, CheckExitsWithTwoOnWarnings) {
   EXPECT_NE(result.out.find("warning: BIN_XY (C11) is 0"), std::string::npos) << result.out;
 }
 
+// trace and run write check's warnings to standard error before they trace the
+// sheet as they would without them; --quiet leaves them out.
+TEST(IllumtraceCommand, TraceAndRunWarnBeforeTracingUnlessQuiet) {
+  TempFolder folder;
+  std::string sheet = kSmallSheet;
+  sheet.replace(sheet.find("SRC_L\t\t1"), 8, "SRC_L\t\t1mm");
+  WriteFile(folder / "IN_FM.txt", sheet);
+  const std::string warning =
+      "warning: SRC_L in C8: '1mm' reads 1: the text 'mm' after the number is ignored\n";
+
+  const auto warned = RunTool("trace IN_FM.txt -o warned.XLS", folder);
+  ASSERT_EQ(warned.status, 0) << warned.err;
+  EXPECT_EQ(warned.err, warning);
+  const auto quiet = RunTool("trace IN_FM.txt -o quiet.XLS --quiet", folder);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  const std::string report = ReportOfRunSimulation(folder / "IN_FM.txt", folder);
+  EXPECT_EQ(ReadFile(folder / "warned.XLS"), report);
+  EXPECT_EQ(ReadFile(folder / "quiet.XLS"), report);
+
+  // run warns before it looks at its folder.
+  EXPECT_EQ(RunTool("run IN_FM.txt --dir missing", folder).err,
+            warning + "illumtrace run: --dir missing is not a folder\n");
+  EXPECT_EQ(RunTool("run IN_FM.txt --quiet --dir missing", folder).err,
+            "illumtrace run: --dir missing is not a folder\n");
+  EXPECT_NE(RunTool("trace IN_FM.txt --quiet=yes", folder).err.find("'--quiet' takes no value"),
+            std::string::npos);
+}
+
 TEST(IllumtraceCommand, TraceWritesTheServersReportForEveryFixture) {
   const std::vector<path> sheets = FixtureSheets();
   ASSERT_FALSE(sheets.empty());
