@@ -46,15 +46,18 @@ class SheetWarnings {
     return std::string(name) + " (" + CellName(cell.row, cell.column) + ")";
   }
 
-  std::string Surface(int s) const {
-    return "surface " + std::to_string(s) + " (row " + std::to_string(kSourceRow + s + 1) +
-           ", type " + std::to_string(m_.STYPE[s]) + " " + SurfaceTypeOf(m_.STYPE[s]).name + ")";
+  // "type 7 two-dimensional lens array"
+  std::string TypeOf(int s) const {
+    return "type " + std::to_string(m_.STYPE[s]) + " " + SurfaceTypeOf(m_.STYPE[s]).name;
   }
 
-  // "surface 2 (type 7 two-dimensional lens array)"
+  std::string Surface(int s) const {
+    return "surface " + std::to_string(s) + " (row " + std::to_string(kSourceRow + s + 1) + ", " +
+           TypeOf(s) + ")";
+  }
+
   std::string SurfaceWithType(int s) const {
-    return "surface " + std::to_string(s) + " (type " + std::to_string(m_.STYPE[s]) + " " +
-           SurfaceTypeOf(m_.STYPE[s]).name + ")";
+    return "surface " + std::to_string(s) + " (" + TypeOf(s) + ")";
   }
 
   // The spreadsheet name of the named column's cell in surface row s.

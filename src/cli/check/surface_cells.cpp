@@ -30,7 +30,7 @@ std::vector<IndexReading> IndexReadings(const SimulationModel& m, int s) {
   std::vector<IndexReading> readings;
   if (s >= 1 && s <= m.NSURF && SurfaceTypeOf(m.STYPE[s]).refracts)
     readings.push_back({s, false});
-  if (s + 1 >= 1 && s + 1 <= m.NSURF && SurfaceTypeOf(m.STYPE[s + 1]).refracts)
+  if (s + 1 <= m.NSURF && SurfaceTypeOf(m.STYPE[s + 1]).refracts)
     readings.push_back({s + 1, true});
   return readings;
 }
