@@ -8,7 +8,7 @@ JOBS := $(shell nproc)
 
 # Debian packages each target needs; tools/require-packages installs the missing
 # ones (as root) or names the command that does.
-BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libpng-dev libcairo2-dev fonts-dejavu-core
+BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev
 REQUIRE := tools/require-packages
 

@@ -14,8 +14,16 @@ std::optional<std::string> CommandLine::Value(std::string_view option) const {
 }
 
 bool CommandLine::Has(std::string_view flag) const {
-  return flags.find(flag) != flags.end();
+  return flags.contains(flag);
 }
+
+namespace {
+
+bool IsListed(std::span<const std::string_view> options, std::string_view name) {
+  return std::find(options.begin(), options.end(), name) != options.end();
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(std::span<char* const> words,
                              std::span<const std::string_view> valueOptions,
@@ -35,13 +43,13 @@ CommandLine ParseCommandLine(std::span<char* const> words,
     } else {
       const size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
       const std::string_view name = word.substr(0, equals);
-      if (std::find(flagOptions.begin(), flagOptions.end(), name) != flagOptions.end()) {
+      if (IsListed(flagOptions, name)) {
         if (equals != std::string_view::npos)
           throw UsageError("option '" + std::string(name) + "' takes no value");
         line.flags.emplace(name);
         continue;
       }
-      if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end())
+      if (!IsListed(valueOptions, name))
         throw UsageError("unknown option '" + std::string(name) + "'");
       if (equals != std::string_view::npos) {
         line.values[std::string(name)] = std::string(word.substr(equals + 1));

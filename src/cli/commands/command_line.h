@@ -11,7 +11,7 @@
 namespace illumtrace::cli {
 
 // The words after the subcommand: operands, options with their values, the
-// options without a value that were given, and whether help was asked for.
+// options that stand alone, and whether help was asked for.
 struct CommandLine {
   std::vector<std::string> operands;
   std::map<std::string, std::string, std::less<>> values;
@@ -23,9 +23,9 @@ struct CommandLine {
 };
 
 // Parses `words` against the options that take a value (e.g. "--png", "-o") and
-// those that take none (e.g. "--quiet"). Values follow as the next word or, for
+// those that stand alone (e.g. "--quiet", "--log"). Values follow as the next word or, for
 // long options, after '='. "--help" and "-h" ask for help; "--" ends the
-// options. Throws UsageError for an unknown option, a missing value, or a value
+// options. Throws UsageError for an unknown option, a missing value or a value
 // given to an option that takes none.
 CommandLine ParseCommandLine(std::span<char* const> words,
                              std::span<const std::string_view> valueOptions,

@@ -28,11 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kFlags[] = {"--quiet"};
-constexpr std::string_view kOptions[] = {"--dir", "--png"};
+constexpr std::string_view kOptions[] = {"--dir", "--png", "--svg", "--pdf"};
+constexpr std::string_view kFlags[] = {kLogOption, "--quiet"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace run SHEET [--dir DIR] [--png PREFIX] [--quiet]\n"
+    "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log] [--quiet]\n"
     "\n"
     "Traces an input sheet with a real illumtrace-server, playing the front end:\n"
     "copies SHEET to DIR/IN_FM.txt, writes \"1\" into DIR/flag.txt, waits for the\n"
@@ -47,7 +47,11 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --dir DIR     the folder to work in (default: a new scratch folder, which is\n"
     "                kept for its report and named on standard output)\n"
-    "  --png PREFIX  also write PREFIX-IXY.png, PREFIX-IUV.png and PREFIX-IUV_P.png\n"
+    "  --png PREFIX  also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
+    "                PREFIX-IUV_P.png, as 'illumtrace view' does\n"
+    "  --svg PREFIX  the same figures as SVG\n"
+    "  --pdf PREFIX  the same figures as PDF\n"
+    "  --log         colour the maps and figures on a log scale\n"
     "  --quiet       leave out the warnings of 'illumtrace check', which are\n"
     "                otherwise written to standard error before tracing\n"
     "  -h, --help    show this help\n"
@@ -154,7 +158,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
       WriteFlag(folder, 'Z');
     const std::string report = (fs::path(folder) / kReportName).string();
     std::cout << "Report: " << report << "\n\n";
-    PresentReport(std::cout, report, line.Value("--png"), ChooseTerminalStyle());
+    PresentReport(std::cout, report, line, ChooseTerminalStyle());
     if (server)
       server->WaitForEnd(kEndLimit);
   } catch (const Interrupted&) {

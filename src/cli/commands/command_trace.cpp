@@ -15,11 +15,11 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kFlags[] = {"--quiet"};
-constexpr std::string_view kOptions[] = {"-o", "--png"};
+constexpr std::string_view kOptions[] = {"-o", "--png", "--svg", "--pdf"};
+constexpr std::string_view kFlags[] = {kLogOption, "--quiet"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace trace SHEET [-o REPORT] [--png PREFIX] [--quiet]\n"
+    "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX] [--log] [--quiet]\n"
     "\n"
     "Traces an input sheet in this process, with the server's own code, and\n"
     "writes the report the server would write for it, byte for byte. While it\n"
@@ -29,7 +29,11 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -o REPORT     where to write the report (default: OUT_M.XLS here)\n"
-    "  --png PREFIX  also write PREFIX-IXY.png, PREFIX-IUV.png and PREFIX-IUV_P.png\n"
+    "  --png PREFIX  also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
+    "                PREFIX-IUV_P.png, as 'illumtrace view' does\n"
+    "  --svg PREFIX  the same figures as SVG\n"
+    "  --pdf PREFIX  the same figures as PDF\n"
+    "  --log         colour the maps and figures on a log scale\n"
     "  --quiet       leave out the warnings of 'illumtrace check', which are\n"
     "                otherwise written to standard error before tracing\n"
     "  -h, --help    show this help\n"
@@ -76,7 +80,7 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
     RunSimulation(*model, sheetPath.c_str(), reportPath.c_str(), options);
   }
   std::cout << "Report: " << reportPath << "\n\n";
-  PresentReport(std::cout, reportPath, line.Value("--png"), ChooseTerminalStyle());
+  PresentReport(std::cout, reportPath, line, ChooseTerminalStyle());
   return kExitSuccess;
 }
 

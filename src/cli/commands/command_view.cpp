@@ -9,33 +9,47 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"--png"};
+constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", "--csv"};
+constexpr std::string_view kFlags[] = {kLogOption};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace view REPORT [--png PREFIX]\n"
+    "Usage: illumtrace view REPORT [--png|--svg|--pdf PREFIX] [--log] [--csv PREFIX]\n"
     "\n"
     "Shows a result report (OUT_M.XLS, as the server writes it): the three totals,\n"
-    "then IXY, IUV and IUV_P as heat maps with +y (+v) upward, the axes in mm (IXY)\n"
+    "the figures of merit (where the light lands, how wide and how even the lit\n"
+    "field is, how the directions spread; the README defines each one), then IXY,\n"
+    "IUV and IUV_P as heat maps with +y (+v) upward, the axes in mm (IXY)\n"
     "or rad (IUV, IUV_P) from the headings' cell sizes, and the cell that IUV_P\n"
     "watches marked on IXY. On a terminal the maps are drawn with half blocks in\n"
     "24-bit colour; with NO_COLOR set, or when the output is not a terminal, as a\n"
     "character ramp.\n"
     "\n"
     "Options:\n"
-    "  --png PREFIX  also write PREFIX-IXY.png, PREFIX-IUV.png and PREFIX-IUV_P.png\n"
+    "  --png PREFIX  also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
+    "                PREFIX-IUV_P.png: title, totals, axes in mm or rad, colour bar,\n"
+    "                the figures of merit, and the profile cuts through the watched\n"
+    "                cell beside and below IXY\n"
+    "  --svg PREFIX  the same figures as SVG (PREFIX-IXY.svg, ...)\n"
+    "  --pdf PREFIX  the same figures as PDF (PREFIX-IXY.pdf, ...)\n"
+    "  --log         colour maps and figures on a log scale, from the smallest cell\n"
+    "                above 0 to the peak cell; cells of 0 stay blank\n"
+    "  --csv PREFIX  also write PREFIX-IXY.csv, PREFIX-IUV.csv and PREFIX-IUV_P.csv:\n"
+    "                the cell centres (mm or rad) as the first row and column, the\n"
+    "                values as the report writes them\n"
     "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 shown; 1 the report cannot be read or is malformed (the\n"
     "message names the line); 64 wrong command line.\n";
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
-  PresentReport(std::cout, reportPath, line.Value("--png"), ChooseTerminalStyle());
+  PresentReport(std::cout, reportPath, line, ChooseTerminalStyle());
   return kExitSuccess;
 }
 
 }  // namespace
 
 const Subcommand kViewCommand{"view", "REPORT", "show a report (OUT_M.XLS) as totals and heat maps",
-                              kHelp,  kOptions, RunView};
+                              kHelp,  kOptions, RunView,
+                              kFlags};
 
 }  // namespace illumtrace::cli

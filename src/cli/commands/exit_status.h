@@ -8,6 +8,7 @@ namespace illumtrace::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;        // a file, a report or the server failed
 inline constexpr int kExitWarnings = 2;       // check found something to warn about
+inline constexpr int kExitDiffers = 3;        // compare found the two reports differ
 inline constexpr int kExitUsage = 64;         // the command line is wrong
 inline constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM
 

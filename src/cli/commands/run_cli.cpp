@@ -2,7 +2,9 @@
 
 #include <iostream>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
@@ -12,7 +14,7 @@ namespace illumtrace::cli {
 namespace {
 
 const Subcommand* const kSubcommands[] = {&kRunCommand, &kTraceCommand, &kViewCommand,
-                                          &kCheckCommand};
+                                          &kCheckCommand, &kCompareCommand};
 
 void WriteToolHelp(std::ostream& out) {
   out << "Usage: illumtrace COMMAND FILE [OPTIONS]\n"
@@ -32,7 +34,8 @@ void WriteToolHelp(std::ostream& out) {
          "  -h, --help    show this help\n"
          "\n"
          "Exit status: 0 success; 1 failure (a file, a report or the server); 2 check\n"
-         "found something to warn about; 64 wrong command line; 130 interrupted.\n"
+         "found something to warn about; 3 compare found the reports differ; 64 wrong\n"
+         "command line; 130 interrupted.\n"
          "Environment: NO_COLOR, when set and not empty, draws heat maps without colour.\n";
 }
 
@@ -44,6 +47,20 @@ const Subcommand* FindSubcommand(std::string_view name) {
   return nullptr;
 }
 
+// The operands' names from the first one not given: "B", or "A and B".
+std::string MissingOperands(const Subcommand& command, size_t given) {
+  std::vector<std::string> names;
+  for (std::string_view rest = command.operand; !rest.empty();) {
+    const size_t space = rest.find(' ');
+    names.emplace_back(rest.substr(0, space));
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  }
+  std::string missing;
+  for (size_t index = given; index < names.size(); ++index)
+    missing += (index > given ? " and " : "") + names[index];
+  return missing;
+}
+
 int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   const std::string prefix = std::string("illumtrace ") + command.name + ": ";
   try {
@@ -52,10 +69,10 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
       std::cout << command.help;
       return kExitSuccess;
     }
-    if (line.operands.empty())
-      throw UsageError(std::string("missing ") + command.operand);
-    if (line.operands.size() > 1)
-      throw UsageError("unexpected operand '" + line.operands[1] + "'");
+    if (line.operands.size() < command.operandCount)
+      throw UsageError("missing " + MissingOperands(command, line.operands.size()));
+    if (line.operands.size() > command.operandCount)
+      throw UsageError("unexpected operand '" + line.operands[command.operandCount] + "'");
     return command.run(line.operands[0], line);
   } catch (const UsageError& error) {
     std::cerr << prefix << error.what() << "\nTry 'illumtrace " << command.name << " --help'.\n";

@@ -8,21 +8,24 @@
 
 namespace illumtrace::cli {
 
-// One subcommand of the illumtrace tool: it takes one operand (a sheet or a
-// report) and the options listed, with a value or without.
+// One subcommand of the illumtrace tool: it takes its operands (a sheet, a
+// report, or two reports) and the options listed.
 struct Subcommand {
   const char* name;
-  const char* operand;  // SHEET or REPORT, for messages
+  const char* operand;  // SHEET, REPORT or "A B", for the help and messages
   const char* summary;  // one line for the tool's help
   const char* help;     // the subcommand's --help
   std::span<const std::string_view> valueOptions;
+  // Called with the first operand; the others are in line.operands.
   int (*run)(const std::string& operand, const CommandLine& line);
   std::span<const std::string_view> flagOptions = {};
+  size_t operandCount = 1;
 };
 
 extern const Subcommand kRunCommand;
 extern const Subcommand kTraceCommand;
 extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
+extern const Subcommand kCompareCommand;
 
 }  // namespace illumtrace::cli

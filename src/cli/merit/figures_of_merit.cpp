@@ -92,13 +92,14 @@ HalfMaximumWidth FullWidthAtHalfMaximum(const Profile& profile) {
       peak = i;
   }
   if (!(Light(profile.values[peak]) > 0))
-    return {kNaN, kNaN, kNaN, false};
+    return {kNaN, kNaN, kNaN, false, kNaN};
   const double half = Light(profile.values[peak]) / 2;
   int first = peak;
   while (first > 0 && Light(profile.values[first - 1]) >= half) --first;
   int last = peak;
   while (last < kCells - 1 && Light(profile.values[last + 1]) >= half) ++last;
   HalfMaximumWidth result{};
+  result.level = half;
   result.open = first == 0 || last == kCells - 1;
   result.low = first == 0 ? Edge(profile.cellSize, 0) : Crossing(profile, first, first - 1, half);
   result.high = last == kCells - 1 ? Edge(profile.cellSize, kCells - 1)
@@ -123,7 +124,7 @@ PositionFigures FiguresOfPositions(const Histogram& ixy) {
     figures.peakX = figures.peakY = figures.centroidX = figures.centroidY = kNaN;
     figures.rmsRadius = figures.minOverMax = figures.minOverMean = kNaN;
     figures.coefficientOfVariation = kNaN;
-    figures.fwhmX = figures.fwhmY = {kNaN, kNaN, kNaN, false};
+    figures.fwhmX = figures.fwhmY = {kNaN, kNaN, kNaN, false, kNaN};
     return figures;
   }
   figures.peakX = CellCentre(ixy.cellSize, figures.peakA);

@@ -38,6 +38,7 @@ struct HalfMaximumWidth {
   double low;   // the crossing on the side of cell 0, in mm or rad
   double high;  // the crossing on the side of cell 40
   bool open;
+  double level;  // half the highest value: where the width is taken
 };
 HalfMaximumWidth FullWidthAtHalfMaximum(const Profile& profile);
 

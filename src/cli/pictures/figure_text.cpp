@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "cli/text/number_text.h"
 
 namespace illumtrace::cli {
 
@@ -33,6 +34,33 @@ void DrawText(cairo_t* cairo, double x, double y, const std::string& text, Align
   cairo_show_text(cairo, text.c_str());
 }
 
+std::string FittedText(cairo_t* cairo, const std::string& text, double width) {
+  if (TextWidth(cairo, text) <= width)
+    return text;
+  const std::string ellipsis = "\u2026";
+  // Drop whole characters of UTF-8 from the middle until the rest fits,
+  // keeping twice as much of the end (a file's name) as of the start.
+  const auto isContinuation = [](char byte) { return (byte & 0xC0) == 0x80; };
+  size_t split = text.size() / 3;
+  while (split > 0 && isContinuation(text[split])) --split;
+  std::string head = text.substr(0, split);
+  std::string tail = text.substr(split);
+  while (!head.empty() || !tail.empty()) {
+    if (TextWidth(cairo, head + ellipsis + tail) <= width)
+      break;
+    if (2 * head.size() > tail.size()) {
+      while (!head.empty() && isContinuation(head.back())) head.pop_back();
+      if (!head.empty())
+        head.pop_back();
+    } else {
+      size_t drop = 1;
+      while (drop < tail.size() && isContinuation(tail[drop])) ++drop;
+      tail.erase(0, drop);
+    }
+  }
+  return head + ellipsis + tail;
+}
+
 std::vector<double> RoundTicks(double low, double high, int wanted) {
   if (low > high)
     std::swap(low, high);
@@ -54,11 +82,7 @@ std::vector<double> RoundTicks(double low, double high, int wanted) {
 }
 
 std::string TickLabel(double value, double step) {
-  const int decimals =
-      step > 0 && step < 1 ? static_cast<int>(std::ceil(-std::log10(step) - 1e-9)) : 0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", std::max(decimals, 0), value == 0 ? 0.0 : value);
-  return text;
+  return DecimalNumber(value, step);
 }
 
 }  // namespace illumtrace::cli

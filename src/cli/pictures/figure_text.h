@@ -24,6 +24,10 @@ void DrawText(cairo_t* cairo, double x, double y, const std::string& text,
 // Width of the text in the current font.
 double TextWidth(cairo_t* cairo, const std::string& text);
 
+// The text as it fits into `width` in the current font: whole, or with its
+// middle left out and marked by an ellipsis (a long folder name).
+std::string FittedText(cairo_t* cairo, const std::string& text, double width);
+
 // Tick values at round numbers (1, 2 or 5 times a power of ten apart) covering
 // low to high with about `wanted` ticks; low and high may come in either order.
 // Empty when the range is not finite or has no width.

@@ -12,8 +12,9 @@ enum class TerminalStyle {
 };
 
 // Draws the histogram with +y (or +v) upward and +x (or +u) to the right, the
-// axes labelled at the outer and centre cells, the watched cell marked, and a
-// scale from 0 to the peak cell.
+// axes labelled at the outer and centre cells, the watched cell marked, and its
+// colour scale: 0 to the peak cell, the smallest lit cell to the peak cell on a
+// log scale (cells of 0 left blank), or a difference's sign and size.
 void WriteTerminalHeatMap(std::ostream& out, const HeatMap& map, TerminalStyle style);
 
 }  // namespace illumtrace::cli

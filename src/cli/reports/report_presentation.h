@@ -1,17 +1,28 @@
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
+#include "cli/commands/command_line.h"
 #include "cli/pictures/terminal_heat_map.h"
+#include "cli/reports/report_figures.h"
 #include "cli/reports/result_report.h"
 
 namespace illumtrace::cli {
 
-// Reads the report and shows it: the three totals, one line each and the three heat maps in the
-// given style, then, with a PNG prefix, writes the three pictures and names them.
-void PresentReport(std::ostream& out, const std::string& reportPath,
-                   const std::optional<std::string>& pngPrefix, TerminalStyle style);
+// The option that colours maps and figures on a log scale; it stands alone.
+inline constexpr std::string_view kLogOption = "--log";
+
+// The figures of merit, as the command prints them after the totals: IXY in a
+// few lines, IUV and IUV_P in one line each.
+void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report);
+
+// Reads the report and shows it: the three totals, one line each, the figures
+// of merit and the three heat maps in the given style (on a log scale with
+// --log); then writes the figures that --png, --svg and --pdf ask for and the
+// CSV files that --csv asks for, and names them.
+void PresentReport(std::ostream& out, const std::string& reportPath, const CommandLine& line,
+                   TerminalStyle style);
 
 }  // namespace illumtrace::cli

@@ -1,6 +1,7 @@
 #include "cli/reports/result_report.h"
 
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 #include "cli/text/file_text.h"
@@ -153,13 +154,20 @@ void ParseReport(std::string_view text, ResultReport& report) {
   lines.ExpectEnd();
 }
 
-void ReadReportFile(const std::string& path, ResultReport& report) {
-  const std::string text = ReadFileBytes(path, "report");
+std::string ReadReportFile(const std::string& path, ResultReport& report) {
+  std::string text = ReadFileBytes(path, "report");
   try {
     ParseReport(text, report);
   } catch (const ReportFormatError& error) {
     throw CommandError(path + ": " + error.what());
   }
+  return text;
+}
+
+std::string TotalText(double value) {
+  char text[320];
+  std::snprintf(text, sizeof text, kTotalFormat, value);
+  return text;
 }
 
 }  // namespace illumtrace::cli

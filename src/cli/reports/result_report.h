@@ -44,8 +44,12 @@ class ReportFormatError : public CommandError {
 // labels compared as bytes. Throws ReportFormatError naming the first bad line.
 void ParseReport(std::string_view text, ResultReport& report);
 
-// Reads and parses the report at path. Throws CommandError when the file cannot
-// be read, ReportFormatError (with the path in its message) when it is malformed.
-void ReadReportFile(const std::string& path, ResultReport& report);
+// Reads and parses the report at path and returns its bytes. Throws
+// CommandError when the file cannot be read or is malformed (the message names
+// the path and the first bad line).
+std::string ReadReportFile(const std::string& path, ResultReport& report);
+
+// A total as the report writes it ("%f").
+std::string TotalText(double value);
 
 }  // namespace illumtrace::cli

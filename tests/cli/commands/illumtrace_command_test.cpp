@@ -63,14 +63,26 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
   };
   const Case cases[] = {
       {"--help", 0, "Usage: illumtrace COMMAND"},
-      {"run --help", 0, "Usage: illumtrace run SHEET [--dir DIR] [--png PREFIX]"},
-      {"trace -h", 0, "Usage: illumtrace trace SHEET [-o REPORT] [--png PREFIX]"},
+      {"run --help", 0,
+       "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log]"},
+      {"trace -h", 0, "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX]"},
+      {"compare --help", 0, "Exit status: 0 the reports are byte for byte the same; 3 they"},
+      {"--help", 0, "3 compare found the reports differ"},
       {"view --help", 0, "Exit status:"},
       {"check --help", 0, "Usage: illumtrace check SHEET"},
       {"", 64, "illumtrace: missing COMMAND"},
       {"draw IN_FM.txt", 64, "illumtrace: unknown command 'draw'"},
       {"view --colour OUT_M.XLS", 64, "illumtrace view: unknown option '--colour'\nTry"},
       {"trace IN_FM.txt --png", 64, "option '--png' needs a value"},
+      {"view OUT_M.XLS --log=yes", 64, "option '--log' takes no value"},
+      {"view OUT_M.XLS --csv", 64, "option '--csv' needs a value"},
+      {"trace IN_FM.txt --csv x", 64, "unknown option '--csv'"},
+      {"compare broken.XLS", 64, "illumtrace compare: missing B"},
+      {"compare", 64, "illumtrace compare: missing A and B"},
+      {"compare a b c", 64, "unexpected operand 'c'"},
+      {"compare broken.XLS broken.XLS", 1,
+       "illumtrace compare: broken.XLS: line 1: expected the Shift-JIS label"},
+      {"compare missing.XLS broken.XLS", 1, "cannot read the report missing.XLS"},
       {"check", 64, "illumtrace check: missing SHEET"},
       {"check IN_FM.txt other.txt", 64, "unexpected operand 'other.txt'"},
       {"check missing.txt", 1, "illumtrace check: cannot read the sheet missing.txt: No such file"},
@@ -161,16 +173,66 @@ TEST(IllumtraceCommand, ViewDrawsPlainMapsAndPicturesWithoutColour) {
   const auto result = RunTool("view OUT_M.XLS --png pictures/small", folder);
   ASSERT_NE(result.status, 0) << "the pictures folder does not exist yet";
   testing::fs::create_directory(folder / "pictures");
-  const auto shown = RunTool("view OUT_M.XLS --png pictures/small", folder);
+  const auto shown = RunTool(
+      "view OUT_M.XLS --log --png pictures/small --svg pictures/small --pdf pictures/small "
+      "--csv pictures/small",
+      folder);
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << "NO_COLOR leaves out colour";
   EXPECT_NE(shown.out.find("+------"), std::string::npos);
   EXPECT_NE(shown.out.find("[]"), std::string::npos) << "the watched cell is marked";
+  EXPECT_NE(shown.out.find("log scale: blank 0"), std::string::npos);
+  // The figures of merit follow the totals, before the maps.
+  const size_t merit = shown.out.find("\nFigures of merit:\n  IXY    peak ");
+  EXPECT_GT(merit, shown.out.find("Transmitted ratio:"));
+  EXPECT_LT(merit, shown.out.find("\nIXY: "));
   for (const char* name : {"IXY", "IUV", "IUV_P"}) {
-    EXPECT_TRUE(
-        testing::fs::is_regular_file(folder / (std::string("pictures/small-") + name + ".png")));
+    for (const char* extension : {".png", ".svg", ".pdf", ".csv"}) {
+      const std::string file = std::string("pictures/small-") + name + extension;
+      EXPECT_TRUE(testing::fs::is_regular_file(folder / file)) << file;
+      EXPECT_NE(shown.out.find("Wrote " + file + "\n"), std::string::npos) << file;
+    }
     EXPECT_NE(shown.out.find(std::string("\n") + name + ": "), std::string::npos);
   }
+}
+
+TEST(IllumtraceCommand, CompareExitsWithThreeWhenTheReportsDiffer) {
+  TempFolder folder;
+  const std::string fixtures = ILLUMTRACE_TEST_DATA "/fixtures/";
+  const std::string a = fixtures + "lamp-in-paraboloid.OUT_M.XLS";
+  const std::string b = fixtures + "refracting-plane.OUT_M.XLS";
+  std::string withLf = ReadFile(a);
+  for (size_t at = withLf.find("\r\n"); at != std::string::npos; at = withLf.find("\r\n", at))
+    withLf.erase(at, 1);
+  WriteFile(folder / "lf.XLS", withLf);
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"'" + a + "' '" + a + "'", 0, "The reports are the same, byte for byte.\n"},
+      {"'" + a + "' '" + b + "' --png diff --svg diff", 3,
+       "The reports differ, first on line 1.\n"},
+      {"'" + a + "' lf.XLS", 3, "The reports differ, first on line 1.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto result = RunTool("compare " + c.arguments, folder);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_TRUE(result.out.ends_with(c.verdict)) << result.out;
+    EXPECT_NE(result.out.find("\nIXY peak cell value "), std::string::npos);
+    EXPECT_NE(result.out.find("\nIXY: difference B - A; "), std::string::npos);
+  }
+  const auto same = RunTool("compare '" + a + "' lf.XLS", folder);
+  EXPECT_NE(same.out.find("\ntotal ray weight                287.313709        287.313709"
+                          "          0.000000\n"),
+            std::string::npos)
+      << "the same values, only the line ends differ\n"
+      << same.out;
+  EXPECT_NE(same.out.find("empty: no difference in any cell"), std::string::npos);
+  for (const char* file : {"diff-IXY-diff.png", "diff-IUV-diff.svg", "diff-IUV_P-diff.png"})
+    EXPECT_TRUE(testing::fs::is_regular_file(folder / file)) << file;
 }
 
 // The one slow test: the tool starts a real server in the folder, drives it

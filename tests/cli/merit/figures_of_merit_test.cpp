@@ -62,6 +62,7 @@ TEST(FiguresOfPositions, UnevenFieldGivesItsRatiosAndSpread) {
   // Half maximum 2: reached at cell 21 itself, crossed halfway to cell 22 (1).
   EXPECT_DOUBLE_EQ(f.fwhmX.high, 1);
   EXPECT_DOUBLE_EQ(f.fwhmX.low, -0.5);
+  EXPECT_DOUBLE_EQ(f.fwhmX.level, 2);
 }
 
 TEST(FiguresOfPositions, EmptyMapHasNoFigures) {

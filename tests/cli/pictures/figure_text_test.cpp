@@ -21,6 +21,22 @@ TEST(TickLabel, ShowsTheDigitsTheStepNeeds) {
   EXPECT_EQ(TickLabel(-0.0, 5), "0");
   EXPECT_EQ(TickLabel(15, 5), "15");
   EXPECT_EQ(TickLabel(0.05, 0.05), "0.05");
+  EXPECT_EQ(TickLabel(-0.0004, 0.001), "0.000") << "no -0 after rounding";
+}
+
+TEST(FittedText, LeavesOutTheMiddleOfWhatIsTooWide) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+  cairo_t* cairo = cairo_create(surface);
+  UseFigureFont(cairo, 12);
+  const std::string path = "/tmp/illumtrace-run-\u00e9t\u00e9/some/long/folder/OUT_M.XLS";
+  EXPECT_EQ(FittedText(cairo, path, 1000), path);
+  const std::string fitted = FittedText(cairo, path, 120);
+  EXPECT_LE(TextWidth(cairo, fitted), 120);
+  EXPECT_NE(fitted.find("\u2026"), std::string::npos);
+  EXPECT_TRUE(fitted.starts_with("/tmp"));
+  EXPECT_TRUE(fitted.ends_with("OUT_M.XLS"));
+  cairo_destroy(cairo);
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace

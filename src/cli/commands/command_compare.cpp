@@ -1,0 +1,49 @@
+#include <iostream>
+
+#include "cli/commands/exit_status.h"
+#include "cli/commands/subcommand.h"
+#include "cli/reports/report_comparison.h"
+#include "cli/terminal/terminal.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf"};
+
+constexpr const char* kHelp =
+    "Usage: illumtrace compare A B [--png|--svg|--pdf PREFIX]\n"
+    "\n"
+    "Sets two result reports side by side (OUT_M.XLS files, as the server writes\n"
+    "them): a table of the totals, the cell sizes, the watched cell and the\n"
+    "figures of merit of A and of B with their differences B - A, then the\n"
+    "difference B - A of IXY, IUV and IUV_P, cell by cell, as heat maps in a\n"
+    "diverging colour map (red where B holds more, blue where it holds less; on\n"
+    "a plain output +1 to +9 and -1 to -9 in ninths of the largest difference).\n"
+    "Last it says whether the two files are the same, byte for byte.\n"
+    "\n"
+    "Options:\n"
+    "  --png PREFIX  also write the difference figures PREFIX-IXY-diff.png,\n"
+    "                PREFIX-IUV-diff.png and PREFIX-IUV_P-diff.png\n"
+    "  --svg PREFIX  the same figures as SVG (PREFIX-IXY-diff.svg, ...)\n"
+    "  --pdf PREFIX  the same figures as PDF (PREFIX-IXY-diff.pdf, ...)\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Exit status: 0 the reports are byte for byte the same; 3 they differ; 1 a\n"
+    "report cannot be read or is malformed (the message names the file and the\n"
+    "line), or a figure cannot be written; 64 wrong command line.\n";
+
+int RunCompare(const std::string& first, const CommandLine& line) {
+  const bool differ =
+      CompareReports(std::cout, first, line.operands[1], line, ChooseTerminalStyle());
+  return differ ? kExitDiffers : kExitSuccess;
+}
+
+}  // namespace
+
+const Subcommand kCompareCommand{
+    "compare", "A B",    "set two reports side by side, with their differences",
+    kHelp,     kOptions, RunCompare,
+    {},        2};
+
+}  // namespace illumtrace::cli
