@@ -6,6 +6,7 @@
 #include "cli/pictures/heat_map.h"
 #include "cli/pictures/heat_map_figure.h"
 #include "cli/reports/histogram_csv.h"
+#include "cli/reports/report_figures.h"
 
 namespace illumtrace::cli {
 

@@ -6,7 +6,6 @@
 
 #include "cli/commands/command_line.h"
 #include "cli/pictures/terminal_heat_map.h"
-#include "cli/reports/report_figures.h"
 #include "cli/reports/result_report.h"
 
 namespace illumtrace::cli {
