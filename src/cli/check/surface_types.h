@@ -9,6 +9,7 @@ namespace illumtrace::cli {
 struct SurfaceType {
   int32_t code;
   const char* name;
+  const char* label;  // a word or two for drawings: "paraboloid", "lens array"
   const char* curv;
   const char* decx;
   const char* decy;
