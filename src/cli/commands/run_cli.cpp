@@ -13,8 +13,8 @@ namespace illumtrace::cli {
 
 namespace {
 
-const Subcommand* const kSubcommands[] = {&kRunCommand, &kTraceCommand, &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand};
+const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
+                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand};
 
 void WriteToolHelp(std::ostream& out) {
   out << "Usage: illumtrace COMMAND FILE [OPTIONS]\n"

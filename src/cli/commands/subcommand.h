@@ -27,5 +27,6 @@ extern const Subcommand kTraceCommand;
 extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
 extern const Subcommand kCompareCommand;
+extern const Subcommand kLayoutCommand;
 
 }  // namespace illumtrace::cli

@@ -1,0 +1,97 @@
+#include <charconv>
+#include <iostream>
+
+#include "cli/check/sheet_reading.h"
+#include "cli/commands/exit_status.h"
+#include "cli/commands/subcommand.h"
+#include "cli/layout/layout_figure.h"
+#include "cli/layout/layout_listing.h"
+#include "cli/layout/train_layout.h"
+#include "cli/pictures/figure_file.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", "--rays", "--points"};
+
+constexpr const char* kHelp =
+    "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N] [--points P]\n"
+    "\n"
+    "Draws the optical train of an input sheet with a sample of the rays the server\n"
+    "traces through it, in two sections through the lamp's axis, y-z and x-z, in the\n"
+    "unfolded frame in which the sheet describes the train (after a mirror the\n"
+    "space is mirrored in its vertex plane, so the train runs on toward +z): z along\n"
+    "the axis and the height across, both in mm at one scale.\n"
+    "\n"
+    "The surfaces are drawn at their vertex positions (the lamp's centre at z = 0,\n"
+    "surface 1 at DIST of the lamp row, then each DIST on), as their profiles across\n"
+    "the height the drawn rays use on them, labelled with number and type; mirrors\n"
+    "hatched on their back and their image in the vertex plane dashed, the\n"
+    "aperture's stop around its opening. The lamp is drawn as its cylinder.\n"
+    "\n"
+    "The rays are the server's own, traced with its code: from the launch points of\n"
+    "the run nearest to each section's plane on both of its sides, spread along the\n"
+    "lamp, the fan directions in the section's plane that the run traces (those\n"
+    "heading toward the lamp's axis), at even steps through the fan, for the middle\n"
+    "refractive-index column. Each is coloured by its fate: counted in IXY, outside\n"
+    "the histograms, blocked by an aperture, or missed a surface or reflected\n"
+    "totally (drawn up to where it stopped). On a mirror a ray meets the mirror\n"
+    "itself and goes on from its image, joined by a dotted line.\n"
+    "\n"
+    "Without a figure option the layout is listed as text: the surfaces' vertex\n"
+    "positions and the heights the rays reach on them, and each ray's launch point,\n"
+    "fan entry and fate. The listing is printed with the figures as well.\n"
+    "\n"
+    "Options:\n"
+    "  --png PREFIX  write PREFIX-layout.png\n"
+    "  --svg PREFIX  write PREFIX-layout.svg\n"
+    "  --pdf PREFIX  write PREFIX-layout.pdf\n"
+    "  --rays N      about N rays across both sections (default 50; 0 draws none)\n"
+    "  --points P    up to P launch points per section (default 6)\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Exit status: 0 drawn; 1 the sheet cannot be read or a figure cannot be\n"
+    "written; 64 wrong command line.\n";
+
+constexpr int kMostRays = 10000;
+constexpr int kMostPoints = 1000;
+
+int CountOption(const CommandLine& line, std::string_view option, int fallback, int least,
+                int most) {
+  const auto text = line.Value(option);
+  if (!text)
+    return fallback;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || value < least || value > most)
+    throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(least) +
+                     " to " + std::to_string(most) + ", not '" + *text + "'");
+  return value;
+}
+
+int RunLayout(const std::string& sheetPath, const CommandLine& line) {
+  LayoutSampling sampling;
+  sampling.rays = CountOption(line, "--rays", sampling.rays, 0, kMostRays);
+  sampling.points = CountOption(line, "--points", sampling.points, 1, kMostPoints);
+  const SheetReading sheet = ReadSheet(sheetPath);
+  const TrainLayout layout = BuildTrainLayout(*sheet.model, sampling);
+  std::cout << "Layout of " << sheetPath << "\n";
+  WriteLayoutListing(std::cout, layout);
+  const std::vector<FigureFile> files = FigureFilesFor(line, "layout");
+  if (!files.empty())
+    std::cout << "\n";
+  for (const FigureFile& file : files) {
+    WriteLayoutFigure(file, layout, "Layout of " + sheetPath);
+    std::cout << "Figure: " << file.path << "\n";
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+const Subcommand kLayoutCommand{
+    "layout", "SHEET",  "draw the optical train and a sample of the server's rays through it",
+    kHelp,    kOptions, RunLayout};
+
+}  // namespace illumtrace::cli
