@@ -66,13 +66,17 @@ constexpr double kLabelGap = 6;
 constexpr double kColumnGap = 32;
 constexpr double kLineHeight = 16;
 
+// Points farther from the lamp than this (1000 km) are left out of the view; the
+// lines toward them are cut at the edge of the plot.
+constexpr double kFarthest = 1e9;
+
 // The region of the sheet's frame that the drawing shows: one stretch of z for
 // both sections, and the height of each.
 struct Extent {
   double zMin = INFINITY, zMax = -INFINITY;
   double hMax[2] = {0, 0};
   void Include(int panel, double z, double h) {
-    if (!std::isfinite(z) || !std::isfinite(h))
+    if (!(std::fabs(z) <= kFarthest) || !(std::fabs(h) <= kFarthest))
       return;
     zMin = std::min(zMin, z);
     zMax = std::max(zMax, z);
@@ -103,6 +107,8 @@ Extent TrainExtent(const TrainLayout& layout) {
       }
     }
   }
+  if (!(extent.zMax >= extent.zMin))  // nothing near enough to show
+    extent.zMin = extent.zMax = 0;
   if (!(extent.zMax > extent.zMin)) {
     extent.zMin -= 1;
     extent.zMax += 1;
@@ -125,6 +131,14 @@ struct Label {
   int row;      // 0 nearest to the plot
 };
 
+struct PagePoint {
+  double x, y;
+};
+
+struct PageBox {
+  double left, top, right, bottom;
+};
+
 // Where everything goes on the page.
 struct Geometry {
   Extent extent;
@@ -143,6 +157,11 @@ struct Geometry {
   }
   double Y(int panel, double h) const {
     return plotTop[panel] + plotHeight[panel] / 2 - h * scale;
+  }
+  // The plot with a margin, beyond which nothing is drawn.
+  PageBox Box(int panel) const {
+    return {plotLeft - 2, plotTop[panel] - 2, plotLeft + plotWidth + 2,
+            plotTop[panel] + plotHeight[panel] + 2};
   }
 };
 
@@ -264,7 +283,7 @@ Geometry PlanGeometry(cairo_t* cairo, const TrainLayout& layout, const std::stri
   std::vector<double> rowEnds;
   for (const LayoutSurface* surface : order) {
     Label label{std::to_string(surface->surface) + " " + SurfaceLabel(*surface),
-                g.X(surface->vertexZ), 0, 0};
+                std::clamp(g.X(surface->vertexZ), g.plotLeft, g.plotLeft + g.plotWidth), 0, 0};
     const double width = TextWidth(cairo, label.text);
     label.left = std::clamp(label.x - width / 2, kMargin,
                             std::max(kMargin, g.plotLeft + g.plotWidth + kLabelGap - width));
@@ -293,10 +312,6 @@ Geometry PlanGeometry(cairo_t* cairo, const TrainLayout& layout, const std::stri
   return g;
 }
 
-struct PagePoint {
-  double x, y;
-};
-
 std::vector<PagePoint> OnPage(const Geometry& g, int panel, const ProfileCurve& curve) {
   std::vector<PagePoint> points;
   for (const SectionPoint& point : curve) points.push_back({g.X(point.z), g.Y(panel, point.h)});
@@ -324,6 +339,60 @@ void StrokeLine(cairo_t* cairo, const std::vector<PagePoint>& points) {
       cairo_line_to(cairo, points[i].x, points[i].y);
   }
   cairo_stroke(cairo);
+}
+
+// The segment from a to b cut to the box (Liang and Barsky's clipping); false when
+// none of it lies inside or a point is not a number.
+bool ClipSegment(PagePoint& a, PagePoint& b, const PageBox& box) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (!std::isfinite(dx) || !std::isfinite(dy))
+    return false;
+  double enter = 0, leave = 1;
+  const double edges[4][2] = {
+      {-dx, a.x - box.left}, {dx, box.right - a.x}, {-dy, a.y - box.top}, {dy, box.bottom - a.y}};
+  for (const auto& [toward, room] : edges) {
+    if (toward == 0) {
+      if (room < 0)
+        return false;
+      continue;
+    }
+    const double t = room / toward;
+    if (toward < 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
+  }
+  if (enter > leave)
+    return false;
+  b = {a.x + leave * dx, a.y + leave * dy};
+  a = {a.x + enter * dx, a.y + enter * dy};
+  return true;
+}
+
+// The pieces of the line inside the box. Points far off the page (a ray that
+// runs out almost parallel to a surface) would overflow the drawing's fixed-point
+// coordinates, and hatching them would never end.
+std::vector<std::vector<PagePoint>> InsideBox(const std::vector<PagePoint>& line,
+                                              const PageBox& box) {
+  std::vector<std::vector<PagePoint>> pieces;
+  bool joined = false;
+  for (size_t i = 1; i < line.size(); ++i) {
+    PagePoint a = line[i - 1], b = line[i];
+    if (!ClipSegment(a, b, box)) {
+      joined = false;
+      continue;
+    }
+    if (!joined)
+      pieces.push_back({a});
+    pieces.back().push_back(b);
+    joined = b.x == line[i].x && b.y == line[i].y;
+  }
+  return pieces;
+}
+
+void StrokeInPlot(cairo_t* cairo, const Geometry& g, int panel,
+                  const std::vector<PagePoint>& line) {
+  for (const auto& piece : InsideBox(line, g.Box(panel))) StrokeLine(cairo, piece);
 }
 
 // Short slanted strokes along a mirror's back, which lies on the right-hand side
@@ -359,26 +428,31 @@ void DrawSurface(cairo_t* cairo, const Geometry& g, int panel, const SurfaceProf
     // sign): its vertex plane, dotted.
     UseDash(cairo, kVertexPlaneDots);
     UseColour(cairo, kSurfaceInk);
-    StrokeLine(cairo, {{g.X(profile.vertexZ), g.Y(panel, g.hRange[panel])},
-                       {g.X(profile.vertexZ), g.Y(panel, -g.hRange[panel])}});
+    StrokeInPlot(cairo, g, panel,
+                 {{g.X(profile.vertexZ), g.Y(panel, g.hRange[panel])},
+                  {g.X(profile.vertexZ), g.Y(panel, -g.hRange[panel])}});
   }
   UseDash(cairo, kImageDash);
   UseColour(cairo, kFaintInk);
-  for (const ProfileCurve& image : profile.images) StrokeLine(cairo, OnPage(g, panel, image));
+  for (const ProfileCurve& image : profile.images)
+    StrokeInPlot(cairo, g, panel, OnPage(g, panel, image));
   cairo_set_dash(cairo, nullptr, 0, 0);
   UseColour(cairo, kSurfaceInk);
   for (const ProfileCurve& curve : profile.curves) {
-    cairo_set_line_width(cairo, profile.mirror ? 2 : 1.5);
-    StrokeLine(cairo, OnPage(g, panel, curve));
-    if (profile.mirror)
-      HatchBack(cairo, OnPage(g, panel, curve));
+    for (const auto& piece : InsideBox(OnPage(g, panel, curve), g.Box(panel))) {
+      cairo_set_line_width(cairo, profile.mirror ? 2 : 1.5);
+      StrokeLine(cairo, piece);
+      if (profile.mirror)
+        HatchBack(cairo, piece);
+    }
   }
   if (profile.opening) {
     cairo_set_line_width(cairo, kStopWidth);
     const double x = g.X(profile.vertexZ);
     for (const double side : {1.0, -1.0})
-      StrokeLine(cairo, {{x, g.Y(panel, side * *profile.opening)},
-                         {x, g.Y(panel, side * profile.stopEdge)}});
+      StrokeInPlot(
+          cairo, g, panel,
+          {{x, g.Y(panel, side * *profile.opening)}, {x, g.Y(panel, side * profile.stopEdge)}});
   }
 }
 
@@ -391,7 +465,7 @@ void DrawRay(cairo_t* cairo, const Geometry& g, int panel, Section section, cons
   for (const RayLeg& leg : ray.legs) {
     if (leg.missed)
       UseDash(cairo, kMissDash);
-    StrokeLine(cairo, {page(leg.from), page(leg.to)});
+    StrokeInPlot(cairo, g, panel, {page(leg.from), page(leg.to)});
     cairo_set_dash(cairo, nullptr, 0, 0);
   }
   // On a mirror the ray goes on from the image of the point where it met it.
@@ -401,17 +475,24 @@ void DrawRay(cairo_t* cairo, const Geometry& g, int panel, Section section, cons
     const Point3& at = ray.legs[i - 1].to;
     const Point3& next = ray.legs[i].from;
     if (at.x != next.x || at.y != next.y || at.z != next.z)
-      StrokeLine(cairo, {page(at), page(next)});
+      StrokeInPlot(cairo, g, panel, {page(at), page(next)});
   }
   cairo_set_dash(cairo, nullptr, 0, 0);
 }
 
 void DrawLamp(cairo_t* cairo, const Geometry& g, int panel, const TrainLayout& layout) {
+  // The cylinder's section, cut to the plot; at least a pixel wide and high.
+  const PageBox box = g.Box(panel);
+  const auto inside = [](double value, double low, double high) {
+    return std::isnan(value) ? low : std::clamp(value, low, high);
+  };
   const double radius = std::fabs(layout.lampRadius);
-  const double left = g.X(-layout.lampLength / 2), right = g.X(layout.lampLength / 2);
-  const double top = g.Y(panel, radius), bottom = g.Y(panel, -radius);
-  cairo_rectangle(cairo, std::min(left, right), top, std::max(std::fabs(right - left), 1.0),
-                  std::max(bottom - top, 1.0));
+  const double halfLength = std::fabs(layout.lampLength) / 2;
+  const double left = inside(g.X(-halfLength), box.left, box.right);
+  const double right = inside(g.X(halfLength), box.left, box.right);
+  const double top = inside(g.Y(panel, radius), box.top, box.bottom);
+  const double bottom = inside(g.Y(panel, -radius), box.top, box.bottom);
+  cairo_rectangle(cairo, left, top, std::max(right - left, 1.0), std::max(bottom - top, 1.0));
   UseColour(cairo, kLampFill);
   cairo_fill_preserve(cairo);
   UseColour(cairo, kLampEdge);

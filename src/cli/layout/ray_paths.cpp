@@ -5,6 +5,7 @@
 
 #include "cli/check/surface_types.h"
 #include "surfaces/trace_surfaces.h"
+#include "trace/launch_point.h"
 #include "trace/trace_source_point.h"
 
 namespace illumtrace::cli {
@@ -88,10 +89,10 @@ bool IsMirror(int32_t code) {
   return !SurfaceTypeOf(code).refracts;
 }
 
-std::optional<LayoutRay> TraceLayoutRay(SimulationModel& work, const TracePlan& plan,
-                                        const SampledRay& ray) {
-  SetUpLaunchPoint(work, plan,
-                   int64_t{ray.launchPoint.axial} * plan.azimuths + ray.launchPoint.azimuth);
+std::optional<LayoutRay> TraceLayoutRay(SimulationModel& work, const SampledRay& ray) {
+  PlaceVertices(work, ray.launchPoint.axial);
+  PlaceLaunchPoint(work, ray.launchPoint.azimuth);
+  work.RZ[0] = 0;
   LoadIndexColumn(work, LayoutIndexColumn(work));
   const int n = ray.entry;
   const auto outcome = TraceFanEntry(work, n, FanDirectionTransverse(work.FAN_U[n], work.FAN_V[n]),

@@ -10,7 +10,6 @@
 
 #include "cli/layout/ray_sample.h"
 #include "model/simulation_model.h"
-#include "run/trace_blocks.h"
 
 namespace illumtrace::cli {
 
@@ -62,13 +61,12 @@ struct LayoutRay {
 };
 
 // Traces the sampled ray on `work` (a copy of the sheet's model with its fan) as a
-// run traces it: the launch point set up by the run's plan, the index column of
-// the layout, the fan entry weighted, traced and evaluated. Then reads its states,
+// run traces it: the run's vertices and launch point placed, the index column of
+// the layout loaded, the fan entry weighted, traced and evaluated. Then reads its states,
 // finds the first aperture that blocks it by tracing the train up to each
 // aperture in turn, and the first surface whose state is not a number. Nothing
 // when the run drops the ray for its weight.
-std::optional<LayoutRay> TraceLayoutRay(SimulationModel& work, const TracePlan& plan,
-                                        const SampledRay& ray);
+std::optional<LayoutRay> TraceLayoutRay(SimulationModel& work, const SampledRay& ray);
 
 // Whether a surface of the type code reflects (types 2, 3, 8 and 9).
 bool IsMirror(int32_t code);

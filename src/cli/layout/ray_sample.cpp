@@ -96,11 +96,19 @@ std::vector<SampledRay> SampleLayoutRays(SimulationModel& work, const LayoutSamp
     std::vector<int> entries;
     int64_t taken = 0;
   };
+  // The two sections' launch points taken in turn, so that a short share falls
+  // on both alike.
   std::vector<Group> groups;
-  for (const Section section : kSections) {
-    for (const LaunchPointChoice& point : SectionLaunchPoints(work, section, sampling.points)) {
-      PlaceLaunchPoint(work, point.azimuth);
-      groups.push_back({section, point, TracedInPlane(work, section)});
+  const std::vector<LaunchPointChoice> points[] = {
+      SectionLaunchPoints(work, kSections[0], sampling.points),
+      SectionLaunchPoints(work, kSections[1], sampling.points)};
+  for (size_t i = 0; i < std::max(points[0].size(), points[1].size()); ++i) {
+    for (int section = 0; section < 2; ++section) {
+      if (i >= points[section].size())
+        continue;
+      PlaceLaunchPoint(work, points[section][i].azimuth);
+      groups.push_back(
+          {kSections[section], points[section][i], TracedInPlane(work, kSections[section])});
     }
   }
   // Even shares, in rounds: what a launch point cannot give goes to the others.
@@ -118,11 +126,13 @@ std::vector<SampledRay> SampleLayoutRays(SimulationModel& work, const LayoutSamp
       left -= give;
     }
   }
-  for (const Group& group : groups) {
-    const int64_t count = static_cast<int64_t>(group.entries.size());
-    for (int64_t j = 0; j < group.taken; ++j)
-      rays.push_back({group.section, group.launchPoint,
-                      group.entries[(2 * j + 1) * count / (2 * group.taken)]});
+  for (const Section section : kSections) {
+    for (const Group& group : groups) {
+      const int64_t count = static_cast<int64_t>(group.entries.size());
+      for (int64_t j = 0; j < group.taken && group.section == section; ++j)
+        rays.push_back({group.section, group.launchPoint,
+                        group.entries[(2 * j + 1) * count / (2 * group.taken)]});
+    }
   }
   return rays;
 }

@@ -17,8 +17,10 @@ constexpr int kSpanSamples = 400;    // samples across a profile
 constexpr int kLensSamples = 24;     // at least this many per lens of a lens grid
 constexpr int kMostSamples = 20000;  // finer grids are drawn with their lenses merged
 constexpr double kMargin = 1.05;     // a profile reaches a little beyond its outermost ray
-constexpr double kStopReach =
-    0.25;  // a stop reaches at least this share of the height beyond its opening
+// A stop reaches beyond its opening by at least half the opening and a tenth of
+// the drawing's height.
+constexpr double kStopWidening = 1.5;
+constexpr double kStopReach = 0.1;
 
 // How far the surface reaches from the axis: its outermost hit, or the default.
 double Reach(const std::vector<SectionPoint>& hits, double height) {
@@ -47,14 +49,15 @@ double NearestLens(double u, double pitch, double anchor) {
 // Whether the lenses of a grid of the pitch across [-reach, reach] are few
 // enough to be drawn one by one.
 bool ResolvesLenses(double reach, double pitch) {
-  return std::fabs(pitch) > 0 && 2 * reach / std::fabs(pitch) <= kMostSamples / kLensSamples;
+  return std::fabs(pitch) > 0 && std::isfinite(pitch) &&
+         2 * reach / std::fabs(pitch) <= kMostSamples / kLensSamples;
 }
 
 // The heights at which a profile over [-reach, reach] is sampled: an even grid
 // no coarser than `step` (but of at most kMostSamples), and the given heights
 // that lie inside.
 std::vector<double> SampleHeights(double reach, double step, std::vector<double> marks) {
-  if (!(reach > 0) || !std::isfinite(reach))
+  if (!(reach > 0) || !std::isfinite(2 * reach))
     return {};
   const double evenStep = 2 * reach / kSpanSamples;
   const double spacing = std::max(std::min(evenStep, step), 2 * reach / kMostSamples);
@@ -129,10 +132,12 @@ std::vector<ProfileCurve> CylinderCurves(const SimulationModel& m, int s, Sectio
   std::vector<double> marks{lineY};
   double step = reach;
   if (lenticular && ResolvesLenses(reach, pitch)) {
-    step = std::fabs(pitch) / kLensSamples;
-    for (double edge = std::fabs(pitch) / 2; edge <= reach; edge += std::fabs(pitch)) {
-      marks.push_back(edge);
-      marks.push_back(-edge);
+    // Every lens's vertex and edge.
+    const double half = std::fabs(pitch) / 2;
+    step = half * 2 / kLensSamples;
+    for (int k = 1; k * half <= reach + half; ++k) {
+      marks.push_back(k * half);
+      marks.push_back(-k * half);
     }
   }
   return TraceCurve(SampleHeights(reach, step, marks), zAt);
@@ -152,10 +157,11 @@ std::vector<ProfileCurve> LensArrayCurves(const SimulationModel& m, int s, Secti
   if (ResolvesLenses(reach, pitch)) {
     const double size = std::fabs(pitch);
     step = size / kLensSamples;
+    // Every lenslet's vertex and edge.
     const double first = NearestLens(-reach, size, d.across);
-    for (double centre = first; centre <= reach + size; centre += size) {
-      marks.push_back(centre);
-      marks.push_back(centre + size / 2);
+    for (int k = 0; first + k * size <= reach + size; ++k) {
+      marks.push_back(first + k * size);
+      marks.push_back(first + (k + 0.5) * size);
     }
   }
   return TraceCurve(SampleHeights(reach, step, marks), [&](double h) {
@@ -250,7 +256,7 @@ SurfaceProfile ProfileSurface(const SimulationModel& m, int s, Section section, 
     case 6: {
       const double opening = std::fabs(m.PAR1[s]);
       profile.opening = opening;
-      profile.stopEdge = std::max(reach, opening + kStopReach * height);
+      profile.stopEdge = std::max({reach, opening * kStopWidening, opening + kStopReach * height});
       profile.curves = SphereCurves(m, s, section, vertexZ, std::min(reach, opening));
       break;
     }

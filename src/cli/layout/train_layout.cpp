@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "cli/check/surface_types.h"
-#include "run/trace_blocks.h"
 
 namespace illumtrace::cli {
 
@@ -75,9 +74,8 @@ TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling&
   }
 
   for (const Section section : kSections) layout.sections.push_back({section, {}, {}});
-  const TracePlan plan = PlanTrace(*work, 1);
   for (const SampledRay& sample : SampleLayoutRays(*work, sampling)) {
-    if (auto ray = TraceLayoutRay(*work, plan, sample))
+    if (auto ray = TraceLayoutRay(*work, sample))
       layout.sections[sample.section == kSections[0] ? 0 : 1].rays.push_back(std::move(*ray));
   }
 
