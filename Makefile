@@ -9,7 +9,7 @@ JOBS := $(shell nproc)
 # Debian packages each target needs; tools/require-packages installs the missing
 # ones (as root) or names the command that does.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
 REQUIRE := tools/require-packages
 
 .PHONY: all build sanitize test demo bench format clean
