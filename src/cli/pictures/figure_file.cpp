@@ -91,4 +91,10 @@ void WriteFigure(const FigureFile& file, double width, double height,
     Fail(file, status);
 }
 
+void MeasureOnScratch(const std::function<void(cairo_t*)>& measure) {
+  const Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+  const Context context(cairo_create(scratch.get()));
+  measure(context.get());
+}
+
 }  // namespace illumtrace::cli

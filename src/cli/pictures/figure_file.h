@@ -36,4 +36,8 @@ std::vector<FigureFile> FigureFilesFor(const CommandLine& line, std::string_view
 void WriteFigure(const FigureFile& file, double width, double height,
                  const std::function<void(cairo_t*)>& draw);
 
+// Calls `measure` with a context that draws nowhere, for measuring text before
+// a figure's size is known.
+void MeasureOnScratch(const std::function<void(cairo_t*)>& measure);
+
 }  // namespace illumtrace::cli
