@@ -8,6 +8,7 @@
 #include "cli/layout/layout_side.h"
 #include "cli/layout/layout_style.h"
 #include "cli/layout/page_lines.h"
+#include "cli/pictures/figure_axes.h"
 #include "cli/pictures/figure_text.h"
 
 namespace illumtrace::cli {
@@ -22,7 +23,7 @@ std::vector<PagePoint> OnPage(const PagePlan& g, int panel, const ProfileCurve& 
 
 void StrokeInPlot(cairo_t* cairo, const PagePlan& g, int panel,
                   const std::vector<PagePoint>& line) {
-  for (const auto& piece : InsideBox(line, g.Box(panel))) StrokeLine(cairo, piece);
+  for (const auto& piece : InsideBox(line, g.ClipBox(panel))) StrokeLine(cairo, piece);
 }
 
 void DrawSurface(cairo_t* cairo, const PagePlan& g, int panel, const SurfaceProfile& profile) {
@@ -44,7 +45,7 @@ void DrawSurface(cairo_t* cairo, const PagePlan& g, int panel, const SurfaceProf
   cairo_set_dash(cairo, nullptr, 0, 0);
   UseColour(cairo, kSurfaceInk);
   for (const ProfileCurve& curve : profile.curves) {
-    for (const auto& piece : InsideBox(OnPage(g, panel, curve), g.Box(panel))) {
+    for (const auto& piece : InsideBox(OnPage(g, panel, curve), g.ClipBox(panel))) {
       cairo_set_line_width(cairo, profile.mirror ? 2 : 1.5);
       StrokeLine(cairo, piece);
       if (profile.mirror)
@@ -87,16 +88,16 @@ void DrawRay(cairo_t* cairo, const PagePlan& g, int panel, Section section, cons
 
 void DrawLamp(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& layout) {
   // The cylinder's section, cut to the plot; at least a pixel wide and high.
-  const PageBox box = g.Box(panel);
+  const Box box = g.ClipBox(panel);
   const auto inside = [](double value, double low, double high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
   };
   const double radius = std::fabs(layout.lampRadius);
   const double halfLength = std::fabs(layout.lampLength) / 2;
-  const double left = inside(g.X(-halfLength), box.left, box.right);
-  const double right = inside(g.X(halfLength), box.left, box.right);
-  const double top = inside(g.Y(panel, radius), box.top, box.bottom);
-  const double bottom = inside(g.Y(panel, -radius), box.top, box.bottom);
+  const double left = inside(g.X(-halfLength), box.left, box.Right());
+  const double right = inside(g.X(halfLength), box.left, box.Right());
+  const double top = inside(g.Y(panel, radius), box.top, box.Bottom());
+  const double bottom = inside(g.Y(panel, -radius), box.top, box.Bottom());
   cairo_rectangle(cairo, left, top, std::max(right - left, 1.0), std::max(bottom - top, 1.0));
   UseColour(cairo, kLampFill);
   cairo_fill_preserve(cairo);
@@ -106,39 +107,23 @@ void DrawLamp(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& l
 }
 
 void DrawAxes(cairo_t* cairo, const PagePlan& g, int panel, Section section) {
-  const double top = g.plotTop[panel], bottom = top + g.plotHeight[panel];
-  const double right = g.plotLeft + g.plotWidth;
-  UseColour(cairo, kFrameInk);
-  cairo_set_line_width(cairo, 1);
-  cairo_rectangle(cairo, g.plotLeft, top, g.plotWidth, g.plotHeight[panel]);
-  cairo_stroke(cairo);
+  const Box plot = g.Plot(panel);
+  DrawFrame(cairo, plot);
   UseFigureFont(cairo, kSmallSize);
   const std::vector<double> zTicks =
-      RoundTicks(g.zMin, g.zMax, std::max(2, static_cast<int>(g.plotWidth / 90)));
-  const std::vector<double> hTicks = RoundTicks(
-      -g.hRange[panel], g.hRange[panel], std::max(2, static_cast<int>(g.plotHeight[panel] / 45)));
-  for (const auto* ticks : {&zTicks, &hTicks}) {
-    const double step = ticks->size() > 1 ? (*ticks)[1] - (*ticks)[0] : 1;
-    for (const double value : *ticks) {
-      UseColour(cairo, kInk);
-      if (ticks == &zTicks) {
-        cairo_move_to(cairo, g.X(value), bottom);
-        cairo_line_to(cairo, g.X(value), bottom + 4);
-        cairo_stroke(cairo);
-        DrawText(cairo, g.X(value), bottom + 6, TickLabel(value, step), Align::kCentre,
-                 Baseline::kTop);
-      } else {
-        cairo_move_to(cairo, g.plotLeft - 4, g.Y(panel, value));
-        cairo_line_to(cairo, g.plotLeft, g.Y(panel, value));
-        cairo_stroke(cairo);
-        DrawText(cairo, g.plotLeft - 6, g.Y(panel, value), TickLabel(value, step), Align::kEnd,
-                 Baseline::kMiddle);
-      }
-    }
-  }
-  DrawText(cairo, right, bottom + 6 + kLineHeight, "z mm", Align::kEnd, Baseline::kTop);
-  DrawText(cairo, g.plotLeft - 6, top - 4, section == Section::kYZ ? "y mm" : "x mm", Align::kEnd,
-           Baseline::kBottom);
+      RoundTicks(g.zMin, g.zMax, std::max(2, static_cast<int>(plot.width / 90)));
+  const std::vector<double> hTicks = RoundTicks(-g.hRange[panel], g.hRange[panel],
+                                                std::max(2, static_cast<int>(plot.height / 45)));
+  DrawTicks(cairo, plot, Side::kBottom, {g.zMin, g.zMax, plot.left, plot.Right()}, zTicks,
+            TickLabels(zTicks));
+  const std::vector<std::string> hLabels = TickLabels(hTicks);
+  DrawTicks(cairo, plot, Side::kLeft, {-g.hRange[panel], g.hRange[panel], plot.Bottom(), plot.top},
+            hTicks, hLabels);
+  double widest = 0;
+  for (const std::string& label : hLabels) widest = std::max(widest, TextWidth(cairo, label));
+  DrawAxisName(cairo, plot, Side::kBottom, kTickLength + kTickGap + kLineHeight, "z mm");
+  DrawAxisName(cairo, plot, Side::kLeft, kTickLength + kTickGap + widest + 4,
+               section == Section::kYZ ? "y mm" : "x mm");
 }
 
 void DrawLabels(cairo_t* cairo, const PagePlan& g, int panel) {
@@ -151,7 +136,7 @@ void DrawLabels(cairo_t* cairo, const PagePlan& g, int panel) {
     cairo_move_to(cairo, label.x, baseline + 2);
     cairo_line_to(cairo, label.x, top);
     cairo_stroke(cairo);
-    UseColour(cairo, kInk);
+    UseInk(cairo);
     DrawText(cairo, label.left, baseline, label.text);
   }
 }
@@ -159,7 +144,7 @@ void DrawLabels(cairo_t* cairo, const PagePlan& g, int panel) {
 void DrawPanel(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& layout) {
   const LayoutSection& section = layout.sections[panel];
   UseFigureFont(cairo, kTextSize, true);
-  UseColour(cairo, kInk);
+  UseInk(cairo);
   DrawText(cairo, kMargin, g.HeadingBaseline(panel),
            section.section == Section::kYZ ? "y-z section" : "x-z section");
   DrawLabels(cairo, g, panel);
@@ -180,7 +165,7 @@ void DrawPanel(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& 
   for (const LayoutRay& ray : section.rays) DrawRay(cairo, g, panel, section.section, ray);
   cairo_restore(cairo);
   if (section.rays.empty()) {
-    UseColour(cairo, kInk);
+    UseInk(cairo);
     UseFigureFont(cairo, kSmallSize);
     DrawText(cairo, g.plotLeft + 6, g.plotTop[panel] + 4,
              "No sampled ray lies in this section's plane.", Align::kStart, Baseline::kTop);
@@ -198,7 +183,7 @@ void WriteLayoutFigure(const FigureFile& file, const TrainLayout& layout,
     g = PlanPage(measure, layout, title, side.width, side.height);
   });
   WriteFigure(file, g.width, g.height, [&](cairo_t* cairo) {
-    UseColour(cairo, kInk);
+    UseInk(cairo);
     UseFigureFont(cairo, kTitleSize, true);
     DrawText(cairo, kMargin, kMargin, title, Align::kStart, Baseline::kTop);
     UseFigureFont(cairo, kTextSize);

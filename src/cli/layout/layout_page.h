@@ -40,10 +40,12 @@ struct PagePlan {
   double Y(int panel, double h) const {
     return plotTop[panel] + plotHeight[panel] / 2 - h * scale;
   }
+  Box Plot(int panel) const {
+    return {plotLeft, plotTop[panel], plotWidth, plotHeight[panel]};
+  }
   // The plot with a margin, beyond which nothing is drawn.
-  PageBox Box(int panel) const {
-    return {plotLeft - 2, plotTop[panel] - 2, plotLeft + plotWidth + 2,
-            plotTop[panel] + plotHeight[panel] + 2};
+  Box ClipBox(int panel) const {
+    return {plotLeft - 2, plotTop[panel] - 2, plotWidth + 4, plotHeight[panel] + 4};
   }
   double HeadingBaseline(int panel) const;  // the section's name
   double LabelBaseline(int panel, const PageLabel& label) const;

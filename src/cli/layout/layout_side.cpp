@@ -128,14 +128,14 @@ SideColumn PlanSideColumn(cairo_t* cairo, const TrainLayout& layout) {
 
 void DrawSideColumn(cairo_t* cairo, double left, double top, const SideColumn& side) {
   double y = top;
-  UseColour(cairo, kInk);
+  UseInk(cairo);
   UseFigureFont(cairo, kTextSize, true);
   DrawText(cairo, left, y, "Rays and symbols", Align::kStart, Baseline::kTop);
   y += kLineHeight;
   UseFigureFont(cairo, kSmallSize);
   for (const LegendEntry& entry : side.legend) {
     DrawSwatch(cairo, left, y + kLineHeight / 2, entry);
-    UseColour(cairo, kInk);
+    UseInk(cairo);
     DrawText(cairo, left + kSwatchWidth + kSwatchGap, y + kLineHeight / 2, entry.text,
              Align::kStart, Baseline::kMiddle);
     y += kLineHeight;

@@ -39,10 +39,8 @@ inline const Colour& FateColour(RayFate fate) {
   return kFateStyles[0].colour;
 }
 
-inline constexpr Colour kInk{0.1, 0.1, 0.1};
 inline constexpr Colour kSurfaceInk{0.12, 0.16, 0.25};
 inline constexpr Colour kFaintInk{0.6, 0.6, 0.6};
-inline constexpr Colour kFrameInk{0.8, 0.8, 0.8};
 inline constexpr Colour kLampFill{1.0, 0.86, 0.4};
 inline constexpr Colour kLampEdge{0.7, 0.45, 0.05};
 

@@ -5,13 +5,15 @@
 
 namespace illumtrace::cli {
 
-bool ClipSegment(PagePoint& a, PagePoint& b, const PageBox& box) {
+bool ClipSegment(PagePoint& a, PagePoint& b, const Box& box) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   if (!std::isfinite(dx) || !std::isfinite(dy))
     return false;
   double enter = 0, leave = 1;
-  const double edges[4][2] = {
-      {-dx, a.x - box.left}, {dx, box.right - a.x}, {-dy, a.y - box.top}, {dy, box.bottom - a.y}};
+  const double edges[4][2] = {{-dx, a.x - box.left},
+                              {dx, box.Right() - a.x},
+                              {-dy, a.y - box.top},
+                              {dy, box.Bottom() - a.y}};
   for (const auto& [toward, room] : edges) {
     if (toward == 0) {
       if (room < 0)
@@ -31,8 +33,7 @@ bool ClipSegment(PagePoint& a, PagePoint& b, const PageBox& box) {
   return true;
 }
 
-std::vector<std::vector<PagePoint>> InsideBox(const std::vector<PagePoint>& line,
-                                              const PageBox& box) {
+std::vector<std::vector<PagePoint>> InsideBox(const std::vector<PagePoint>& line, const Box& box) {
   std::vector<std::vector<PagePoint>> pieces;
   bool joined = false;
   for (size_t i = 1; i < line.size(); ++i) {

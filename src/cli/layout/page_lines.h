@@ -6,25 +6,22 @@
 
 #include <vector>
 
+#include "cli/pictures/figure_axes.h"
+
 namespace illumtrace::cli {
 
 struct PagePoint {
   double x, y;
 };
 
-struct PageBox {
-  double left, top, right, bottom;
-};
-
 // The segment from a to b cut to the box (Liang and Barsky's clipping); false
 // when none of it lies inside or a point is not a number.
-bool ClipSegment(PagePoint& a, PagePoint& b, const PageBox& box);
+bool ClipSegment(PagePoint& a, PagePoint& b, const Box& box);
 
 // The pieces of the line inside the box. Points far off the page (a ray that
 // runs out almost parallel to a surface) would overflow the drawing's
 // fixed-point coordinates, and hatching them would never end.
-std::vector<std::vector<PagePoint>> InsideBox(const std::vector<PagePoint>& line,
-                                              const PageBox& box);
+std::vector<std::vector<PagePoint>> InsideBox(const std::vector<PagePoint>& line, const Box& box);
 
 // Strokes the line in the current colour, width and dash.
 void StrokeLine(cairo_t* cairo, const std::vector<PagePoint>& points);

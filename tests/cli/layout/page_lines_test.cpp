@@ -8,7 +8,7 @@
 namespace illumtrace::cli {
 namespace {
 
-constexpr PageBox kBox{0, 0, 100, 50};
+const Box kBox{0, 0, 100, 50};  // left, top, width, height
 
 TEST(PageLines, CutsSegmentsToTheBox) {
   struct Case {
