@@ -56,7 +56,7 @@ void WriteRunSize(std::ostream& out, const SheetReading& sheet) {
       << std::max(m.SRC_NPHI, 0) << " around it = " << sheet.launchPoints << "\n";
   out << "  passes: " << sheet.passes << " (one per refractive-index column)\n";
   out << "  rays: " << sheet.launchPoints << " launch points x " << sheet.passes << " passes x "
-      << m.FAN_N << " directions = " << sheet.rays << "\n";
+      << m.FAN_N << " directions = " << ShortNumber(sheet.rays, 15) << "\n";
   out << "  IXY covers x and y " << Range(m.BIN_XY, "mm") << "\n";
   out << "  IUV and IUV_P cover u and v " << Range(m.BIN_UV, "rad") << "\n";
   out << "  angle window: a ray whose final u or v lies outside +-"

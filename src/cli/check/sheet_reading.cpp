@@ -32,7 +32,7 @@ SheetReading ReadSheet(const std::string& path) {
   BuildDirectionFan(m);
   reading.launchPoints = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
   reading.passes = m.NSET > 0 ? m.NSET : 0;
-  reading.rays = reading.launchPoints * reading.passes * m.FAN_N;
+  reading.rays = static_cast<double>(reading.launchPoints) * reading.passes * m.FAN_N;
   return reading;
 }
 

@@ -24,7 +24,9 @@ struct SheetReading {
   std::unique_ptr<SimulationModel> model;
   int64_t launchPoints = 0;  // SRC_NZ x SRC_NPHI
   int64_t passes = 0;        // NSET, or 0 when it is below 1
-  int64_t rays = 0;          // launch points x passes x FAN_N
+  // launch points x passes x FAN_N; a real, since the product of the counts
+  // can pass the largest integer
+  double rays = 0;
 
   // The fan builder stops counting at 10000 and writes every later direction
   // over entry 10000, so a fan of FAN_N = 10000 is saturated: all that a larger

@@ -62,5 +62,20 @@ TEST(WriteSheetDescription, SaysWhichIndicesEachSurfaceReadsAndTheAngleWindow) {
       << description;
 }
 
+// Two thousand million launch points each way, 20 passes and a full fan: the
+// count of rays passes the largest integer and is still stated.
+TEST(WriteSheetDescription, CountsTheRaysOfTheLargestSheet) {
+  const std::map<Cell, std::string> cells = {
+      {{2, 2}, "0.1"}, {{3, 2}, "1.5"},        {{4, 2}, "100000"},     {{5, 2}, "10"},
+      {{6, 2}, "1"},   {{8, 2}, "2000000000"}, {{9, 2}, "2000000000"}, {{15, 1}, "20"},
+  };
+  testing::TempFolder folder;
+  const std::string path = folder / "IN_FM.txt";
+  testing::WriteFile(path, testing::SheetText(cells));
+  std::ostringstream out;
+  WriteSheetDescription(out, ReadSheet(path));
+  EXPECT_NE(LineStartingWith(out.str(), "  rays:").find("= 8e+23"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace illumtrace::cli
