@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "model/simulation_model.h"
@@ -100,5 +101,16 @@ double ParameterValue(const SimulationModel& m, const ParameterCell& cell);
 
 // The value a surface column put into row s of the surface table, as a double.
 double SurfaceValue(const SimulationModel& m, const SurfaceColumn& column, int s);
+
+// The last sheet row the reader converts as a surface row, kSourceRow + NSURF
+// (kSourceRow - 1 when NSURF is negative: no surface row), and the last column it
+// converts in a surface row, kFirstIndexColumn - 1 + NSET (NSET below 1: no index
+// column), for the counts the model holds.
+int LastSurfaceRow(const SimulationModel& m);
+int LastIndexColumn(const SimulationModel& m);
+
+// How the reader converts the cell (row, column) of a sheet whose counts NSURF and
+// NSET the model holds; none for a cell it never converts, which is free for labels.
+std::optional<Conversion> CellConversion(const SimulationModel& m, int row, int column);
 
 }  // namespace illumtrace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "input/read_input_sheet.h"
 
@@ -50,6 +51,34 @@ TEST(CellMap, CapsTheCounts) {
   EXPECT_EQ(m->NSURF, kMaxSurfaces);
   EXPECT_EQ(m->NSET, kMaxIndexColumns);
   EXPECT_EQ(FindParameterCell("NO_SUCH_CELL"), nullptr);
+}
+
+// The cells the reader converts follow the counts: surface rows up to NSURF,
+// index columns up to NSET; everything else is free for labels.
+TEST(CellMap, NamesTheCellsTheReaderConverts) {
+  auto m = std::make_unique<SimulationModel>();
+  m->NSURF = 2;
+  m->NSET = 3;
+  struct Case {
+    int row;
+    int column;
+    std::optional<Conversion> conversion;
+  };
+  const Case cases[] = {
+      {2, 2, Conversion::kReal},     {4, 2, Conversion::kInteger}, {12, 3, Conversion::kInteger},
+      {14, 1, Conversion::kInteger}, {2, 3, std::nullopt},         {13, 2, std::nullopt},
+      {19, 0, std::nullopt},         {19, 2, Conversion::kReal},   {20, 5, Conversion::kInteger},
+      {21, 10, Conversion::kReal},   {21, 11, std::nullopt},       {22, 2, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellConversion(*m, c.row, c.column), c.conversion) << c.row << ", " << c.column;
+  m->NSURF = -1;
+  m->NSET = 0;
+  EXPECT_EQ(LastSurfaceRow(*m), kSourceRow - 1);
+  EXPECT_EQ(CellConversion(*m, kSourceRow, 2), std::nullopt);
+  m->NSURF = 0;
+  EXPECT_EQ(CellConversion(*m, kSourceRow, 7), Conversion::kReal);
+  EXPECT_EQ(CellConversion(*m, kSourceRow, kFirstIndexColumn), std::nullopt);
 }
 
 }  // namespace

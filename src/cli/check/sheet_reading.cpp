@@ -11,11 +11,11 @@ bool SheetReading::FanSaturated() const {
 }
 
 int SheetReading::LastSurfaceRow() const {
-  return kSourceRow + (model->NSURF < 0 ? -1 : model->NSURF);
+  return illumtrace::LastSurfaceRow(*model);
 }
 
 int SheetReading::LastReadColumn() const {
-  return kFirstIndexColumn - 1 + (model->NSET < 0 ? 0 : model->NSET);
+  return LastIndexColumn(*model);
 }
 
 SheetReading ReadSheet(const std::string& path) {

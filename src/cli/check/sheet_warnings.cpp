@@ -233,26 +233,9 @@ class SheetWarnings {
     }
   }
 
-  bool IsParameterCell(int row, int column) const {
-    for (const ParameterCell& cell : kParameterCells) {
-      if (cell.row == row && cell.column == column)
-        return true;
-    }
-    return false;
-  }
-
-  bool IsSurfaceCell(int row, int column) const {
-    return row >= kSourceRow && row <= sheet_.LastSurfaceRow() && column >= 1 &&
-           column <= sheet_.LastReadColumn();
-  }
-
-  bool IsRead(int row, int column) const {
-    return IsParameterCell(row, column) || IsSurfaceCell(row, column);
-  }
-
   bool HoldsUnreadNumber(int row, int column) const {
     return row >= 0 && row < kSheetRows && column >= 0 && column < kSheetColumns &&
-           !IsRead(row, column) && HoldsNumber(Text(row, column));
+           !CellConversion(m_, row, column).has_value() && HoldsNumber(Text(row, column));
   }
 
   // A value one column off: numbers beside the parameter cells, one column past
