@@ -2,17 +2,24 @@
 // shared by the tests of the command-line tool.
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "run/run_simulation.h"
 
 namespace illumtrace::cli::testing {
 
@@ -71,24 +78,65 @@ inline std::string SheetText(const std::map<Cell, std::string>& cells) {
   return sheet;
 }
 
+// The report the library's run writes for the sheet at the path, written into
+// the folder as library.XLS.
+inline std::string ReportOfRunSimulation(const std::string& sheet, const TempFolder& folder) {
+  auto m = std::make_unique<SimulationModel>();
+  const std::string report = folder / "library.XLS";
+  RunSimulation(*m, sheet.c_str(), report.c_str());
+  return ReadFile(report);
+}
+
 struct ToolResult {
   int status = -1;
   std::string out;
   std::string err;
 };
 
-// Runs the built tool with the arguments (already quoted for the shell where
-// needed) in the folder, with NO_COLOR set, capturing both output streams.
-inline ToolResult RunTool(const std::string& arguments, const TempFolder& folder) {
-  const std::string command = "cd '" + folder.path().string() + "' && NO_COLOR=1 '" +
-                              ILLUMTRACE_CLI + "' " + arguments + " >'" + folder / ".out" +
-                              "' 2>'" + folder / ".err" + "' </dev/null";
-  const int wait = std::system(command.c_str());
+// Runs the shell command in the folder with NO_COLOR set, capturing both output
+// streams.
+inline ToolResult RunInFolder(const std::string& command, const TempFolder& folder) {
+  const std::string line = "cd '" + folder.path().string() + "' && NO_COLOR=1 " + command + " >'" +
+                           folder / ".out" + "' 2>'" + folder / ".err" + "' </dev/null";
+  const int wait = std::system(line.c_str());
   ToolResult result;
   result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
   result.out = ReadFile(folder / ".out");
   result.err = ReadFile(folder / ".err");
   return result;
+}
+
+// Runs the built tool with the arguments (already quoted for the shell where
+// needed) in the folder, with NO_COLOR set, capturing both output streams.
+inline ToolResult RunTool(const std::string& arguments, const TempFolder& folder) {
+  return RunInFolder(std::string("'") + ILLUMTRACE_CLI + "' " + arguments, folder);
+}
+
+// Starts the tool with the arguments, its standard output into the file (or
+// thrown away), its standard error thrown away. Returns its process id, or -1.
+inline pid_t StartTool(std::vector<std::string> arguments,
+                       const std::string& outputFile = "/dev/null") {
+  arguments.insert(arguments.begin(), ILLUMTRACE_CLI);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  words.push_back(nullptr);
+  posix_spawn_file_actions_t streams;
+  posix_spawn_file_actions_init(&streams);
+  posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, outputFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t tool = -1;
+  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), environ) != 0)
+    tool = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&streams);
+  return tool;
 }
 
 // The ids of the processes whose working directory is the folder.

@@ -17,6 +17,15 @@ bool CommandLine::Has(std::string_view flag) const {
   return flags.contains(flag);
 }
 
+std::vector<std::string> CommandLine::Values(std::string_view option) const {
+  std::vector<std::string> found;
+  for (const auto& [name, value] : given) {
+    if (name == option)
+      found.push_back(value);
+  }
+  return found;
+}
+
 namespace {
 
 bool IsListed(std::span<const std::string_view> options, std::string_view name) {
@@ -51,13 +60,15 @@ CommandLine ParseCommandLine(std::span<char* const> words,
       }
       if (!IsListed(valueOptions, name))
         throw UsageError("unknown option '" + std::string(name) + "'");
-      if (equals != std::string_view::npos) {
-        line.values[std::string(name)] = std::string(word.substr(equals + 1));
-      } else if (index + 1 < words.size()) {
-        line.values[std::string(name)] = words[++index];
-      } else {
+      std::string value;
+      if (equals != std::string_view::npos)
+        value = word.substr(equals + 1);
+      else if (index + 1 < words.size())
+        value = words[++index];
+      else
         throw UsageError("option '" + std::string(name) + "' needs a value");
-      }
+      line.values[std::string(name)] = value;
+      line.given.emplace_back(name, std::move(value));
     }
   }
   return line;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace illumtrace::cli {
@@ -14,11 +15,14 @@ namespace illumtrace::cli {
 // options that stand alone, and whether help was asked for.
 struct CommandLine {
   std::vector<std::string> operands;
-  std::map<std::string, std::string, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> values;  // the last value of each option
+  std::vector<std::pair<std::string, std::string>> given;  // every option and value, in order
   std::set<std::string, std::less<>> flags;
   bool help = false;
 
   std::optional<std::string> Value(std::string_view option) const;
+  // Every value of an option given more than once, in order.
+  std::vector<std::string> Values(std::string_view option) const;
   bool Has(std::string_view flag) const;
 };
 

@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -70,13 +68,6 @@ constexpr auto kFlagPollInterval = std::chrono::milliseconds(50);
 
 class Interrupted {};
 
-std::string MakeScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "illumtrace-run-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw CommandError("cannot make a scratch folder in " + fs::temp_directory_path().string());
-  return pattern;
-}
-
 void PauseForFlag() {
   std::this_thread::sleep_for(kFlagPollInterval);
   if (CaughtInterrupt() != 0)
@@ -138,7 +129,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const std::optional<std::string> givenFolder = line.Value("--dir");
   if (givenFolder && !fs::is_directory(*givenFolder))
     throw CommandError("--dir " + *givenFolder + " is not a folder");
-  const std::string folder = givenFolder ? *givenFolder : MakeScratchFolder();
+  const std::string folder = givenFolder ? *givenFolder : MakeScratchFolder("run");
   CatchInterrupts();
   try {
     std::optional<ServerProcess> server;

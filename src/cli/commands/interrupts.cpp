@@ -15,11 +15,15 @@ void RecordSignal(int signal) {
 }  // namespace
 
 void CatchInterrupts() {
+  CatchAsInterrupt(SIGINT);
+  CatchAsInterrupt(SIGTERM);
+}
+
+void CatchAsInterrupt(int signal) {
   struct sigaction action {};
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  sigaction(signal, &action, nullptr);
 }
 
 int CaughtInterrupt() {

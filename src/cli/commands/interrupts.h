@@ -6,6 +6,9 @@ namespace illumtrace::cli {
 // so that a command can stop what it started before it ends.
 void CatchInterrupts();
 
+// From here on the signal, too, is recorded as an interrupt.
+void CatchAsInterrupt(int signal);
+
 // The signal caught, or 0 when none has arrived.
 int CaughtInterrupt();
 

@@ -23,6 +23,18 @@ std::string ShortRate(double perSecond) {
   return ShortNumber(perSecond, 3) + suffixes[suffix];
 }
 
+// A bar of kBarWidth and the count done of the total: "[#####-----]   3/40".
+std::string ProgressBar(int64_t done, int64_t total) {
+  const int filled = total > 0 ? static_cast<int>(done * kBarWidth / total) : kBarWidth;
+  const std::string count = std::to_string(total);
+  std::string doneText = std::to_string(done);
+  doneText.insert(0, count.size() > doneText.size() ? count.size() - doneText.size() : 0, ' ');
+  std::string bar(1, '[');
+  bar += std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "]  " + doneText + "/" +
+         count;
+  return bar;
+}
+
 }  // namespace
 
 StatusLine::StatusLine(std::FILE* stream)
@@ -66,15 +78,12 @@ std::string ClockTime(double seconds) {
 }
 
 std::string TraceProgress(int64_t done, int64_t total, double raysPerSecond, double secondsLeft) {
-  const int filled = total > 0 ? static_cast<int>(done * kBarWidth / total) : kBarWidth;
-  const std::string count = std::to_string(total);
-  std::string doneText = std::to_string(done);
-  doneText.insert(0, count.size() > doneText.size() ? count.size() - doneText.size() : 0, ' ');
-  std::string line(1, '[');
-  line += std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "]  " + doneText + "/" +
-          count + " launch points  " + ShortRate(raysPerSecond) + " rays/s  " +
-          ClockTime(secondsLeft) + " left";
-  return line;
+  return ProgressBar(done, total) + " launch points  " + ShortRate(raysPerSecond) + " rays/s  " +
+         ClockTime(secondsLeft) + " left";
+}
+
+std::string SweepProgress(int64_t done, int64_t total, double secondsLeft) {
+  return ProgressBar(done, total) + " variants  " + ClockTime(secondsLeft) + " left";
 }
 
 }  // namespace illumtrace::cli

@@ -34,4 +34,8 @@ std::string ClockTime(double seconds);
 // "[#######-------------]  12/40 launch points  1.2M rays/s  0:31 left".
 std::string TraceProgress(int64_t done, int64_t total, double raysPerSecond, double secondsLeft);
 
+// The progress of a sweep: a bar, the variants done of the total and the time
+// left, e.g. "[#####---------------]   4/16 variants  1:05 left".
+std::string SweepProgress(int64_t done, int64_t total, double secondsLeft);
+
 }  // namespace illumtrace::cli

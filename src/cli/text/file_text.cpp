@@ -1,8 +1,11 @@
 #include "cli/text/file_text.h"
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "cli/commands/exit_status.h"
 
@@ -39,6 +42,15 @@ void WriteFileBytes(const std::string& path, const std::string& bytes, const cha
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (std::fclose(file) != 0 || !written)
     FailOn("write", what, path);
+}
+
+std::string MakeScratchFolder(const char* name) {
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  std::string pattern = (temporary / (std::string("illumtrace-") + name + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw CommandError("cannot make a scratch folder in " + temporary.string() + ": " +
+                       std::strerror(errno));
+  return pattern;
 }
 
 }  // namespace illumtrace::cli

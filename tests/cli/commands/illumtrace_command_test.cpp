@@ -1,26 +1,23 @@
 // Runs the built illumtrace tool as a user does and checks its exit statuses,
 // messages and files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/cli_test_support.h"
-#include "run/run_simulation.h"
 
 namespace illumtrace::cli {
 namespace {
 
 using testing::ReadFile;
+using testing::ReportOfRunSimulation;
 using testing::RunTool;
 using testing::TempFolder;
 using testing::WriteFile;
@@ -43,13 +40,6 @@ std::vector<path> FixtureSheets() {
       sheets.push_back(entry.path());
   }
   return sheets;
-}
-
-std::string ReportOfRunSimulation(const std::string& sheet, const TempFolder& folder) {
-  auto m = std::make_unique<SimulationModel>();
-  const std::string report = folder / "library.XLS";
-  RunSimulation(*m, sheet.c_str(), report.c_str());
-  return ReadFile(report);
 }
 
 TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
@@ -258,30 +248,6 @@ TEST(IllumtraceCommand, RunDrivesARealServerAndStopsIt) {
       << "no process is left working in the folder";
 }
 
-// Starts the tool with the arguments, its output streams thrown away.
-pid_t StartTool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), ILLUMTRACE_CLI);
-  std::vector<char*> words;
-  for (std::string& argument : arguments) words.push_back(argument.data());
-  words.push_back(nullptr);
-  posix_spawn_file_actions_t streams;
-  posix_spawn_file_actions_init(&streams);
-  posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t tool = -1;
-  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), environ) != 0)
-    tool = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&streams);
-  return tool;
-}
-
 // Ctrl-C while the server traces a run of minutes: the tool ends the server it
 // started and exits with 130.
 TEST(IllumtraceCommand, RunEndsTheServerItStartedWhenInterrupted) {
@@ -289,7 +255,7 @@ TEST(IllumtraceCommand, RunEndsTheServerItStartedWhenInterrupted) {
   std::string sheet = kSmallSheet;
   sheet.replace(sheet.find("SRC_NZ\t\t1"), 9, "SRC_NZ\t\t100000000");
   WriteFile(work / "sheet.txt", sheet);
-  const pid_t tool = StartTool({"run", work / "sheet.txt", "--dir", work.path().string()});
+  const pid_t tool = testing::StartTool({"run", work / "sheet.txt", "--dir", work.path().string()});
   ASSERT_GT(tool, 0);
   // The tool writes "1" once the server it started has announced itself with "0".
   int status = 0;
