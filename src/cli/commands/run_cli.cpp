@@ -14,7 +14,8 @@ namespace illumtrace::cli {
 namespace {
 
 const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand};
+                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand,
+                                          &kSweepCommand};
 
 void WriteToolHelp(std::ostream& out) {
   out << "Usage: illumtrace COMMAND FILE [OPTIONS]\n"

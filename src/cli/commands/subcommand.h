@@ -28,5 +28,6 @@ extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
 extern const Subcommand kCompareCommand;
 extern const Subcommand kLayoutCommand;
+extern const Subcommand kSweepCommand;
 
 }  // namespace illumtrace::cli

@@ -1,0 +1,239 @@
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "cli/check/sheet_reading.h"
+#include "cli/check/sheet_warnings.h"
+#include "cli/commands/exit_status.h"
+#include "cli/commands/interrupts.h"
+#include "cli/commands/subcommand.h"
+#include "cli/sweep/sweep_figures.h"
+#include "cli/sweep/sweep_plot.h"
+#include "cli/sweep/sweep_ranks.h"
+#include "cli/sweep/sweep_results.h"
+#include "cli/sweep/trace_sweep.h"
+#include "cli/text/file_text.h"
+#include "cli/text/number_text.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOptions[] = {"--cell", "-o", "--figure", "--png", "--svg", "--pdf"};
+
+constexpr const char* kHelp =
+    "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS [--cell CELL=FROM:TO:STEPS]\n"
+    "                        [-o DIR] [--figure NAME] [--png|--svg|--pdf PREFIX]\n"
+    "\n"
+    "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
+    "is the sheet with the swept cells' text replaced by their values, every other\n"
+    "byte unchanged; it is traced in this process on every core with the server's\n"
+    "own code, and its report is the one the server writes for it, byte for byte.\n"
+    "\n"
+    "CELL is named as a spreadsheet names it (C23: column C, row 23). It takes STEPS\n"
+    "values from FROM to TO, both included, in equal steps (those between rounded\n"
+    "to 15 significant digits): C23=10:40:4 gives 10, 20, 30 and 40. Each value is\n"
+    "written so that the server reads it back exactly. Two --cell options sweep a\n"
+    "grid, the first cell's values changing slowest. A cell the server never reads\n"
+    "for this sheet, or a whole-number cell (a count, a type code, a watched cell)\n"
+    "given a fraction, is refused before anything is traced. The sheet's warnings,\n"
+    "as 'illumtrace check' gives them, go to standard error first.\n"
+    "\n"
+    "The table has one row per variant: the swept values, the totals and the\n"
+    "figures of merit of IXY and IUV. A terminal shows a progress bar over the\n"
+    "variants; Ctrl-C stops once the variant being traced is done and keeps the\n"
+    "table of the variants done, said to be partial.\n"
+    "\n"
+    "Options:\n"
+    "  --cell CELL=FROM:TO:STEPS  a cell to sweep; twice for a grid of two cells\n"
+    "  -o DIR         write DIR/sweep.csv and each variant's sheet and report,\n"
+    "                 DIR/variant-N.IN_FM.txt and DIR/variant-N.OUT_M.XLS\n"
+    "  --figure NAME  the figure to plot (default ratio): total, passed, ratio,\n"
+    "                 peak, centroid-x, centroid-y, rms-radius, fwhm-x, fwhm-y,\n"
+    "                 min-max, min-mean, cv, centroid-u, centroid-v, spread-uv\n"
+    "  --png PREFIX   plot it against the swept value, or as a map over two, into\n"
+    "                 PREFIX-NAME.png; --svg and --pdf write .svg and .pdf\n"
+    "  -h, --help     show this help\n"
+    "\n"
+    "Under MPI, 'mpirun -n K illumtrace sweep ...' shares the variants among the K\n"
+    "processes, each tracing on its share of its machine's cores; rank 0 writes the\n"
+    "table, reports and plot, the same as one process writes them.\n"
+    "\n"
+    "Exit status: 0 swept; 1 the sheet cannot be read, a cell cannot be swept or a\n"
+    "file cannot be written; 64 wrong command line; 130 interrupted (the table is\n"
+    "partial).\n";
+
+// What the command line asks for.
+struct SweepRequest {
+  std::vector<CellRange> ranges;
+  const SweepFigure* figure = nullptr;
+  std::optional<std::string> folder;
+  std::vector<FigureFile> plots;
+};
+
+SweepRequest ParseRequest(const CommandLine& line) {
+  SweepRequest request;
+  request.ranges = ParseCellRanges(line.Values("--cell"));
+  const std::string figure = line.Value("--figure").value_or("ratio");
+  request.figure = FindSweepFigure(figure);
+  if (request.figure == nullptr)
+    throw UsageError("unknown figure '" + figure + "'; choose one of " + SweepFigureNames());
+  request.folder = line.Value("-o");
+  request.plots = FigureFilesFor(line, request.figure->name);
+  return request;
+}
+
+size_t FigureIndex(const SweepFigure* figure) {
+  return static_cast<size_t>(figure - SweepFigures().data());
+}
+
+// Reads the sheet's bytes as the server reads them, in the tracer's folder,
+// and plans the sweep of its cells.
+SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
+                         const VariantTracer& tracer, std::vector<std::string>& warnings) {
+  const std::string copy = tracer.PathOf("sheet.txt");
+  WriteFileBytes(copy, sheet, "sheet copy");
+  const SheetReading reading = ReadSheet(copy);
+  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
+  warnings = FindSheetWarnings(reading);
+  for (const SweptCell& cell : plan.cells) {
+    if (const std::string warning = IneffectiveCellWarning(cell, *reading.model); !warning.empty())
+      warnings.push_back(warning);
+  }
+  return plan;
+}
+
+void WriteSweepHeading(std::ostream& out, const std::string& sheetPath, const SweepPlan& plan) {
+  out << "Sweep of " << sheetPath << ": " << plan.VariantCount() << " variants\n";
+  size_t width = 0;
+  for (const SweptCell& cell : plan.cells) width = std::max(width, cell.name.size());
+  for (const SweptCell& cell : plan.cells)
+    out << "  " << cell.name << std::string(width - cell.name.size() + 2, ' ') << cell.meaning
+        << ": " << cell.texts.front() << " to " << cell.texts.back() << ", " << cell.values.size()
+        << " values\n";
+  out << "\n";
+}
+
+// Rank 0, once every rank has finished: the table, the CSV and the plots.
+int WriteResults(const SweepRequest& request, const SweepPlan& plan, SweepResults& results) {
+  const std::vector<SweepRow> rows = results.Rows();
+  const bool partial = results.Done() < plan.VariantCount();
+  WriteSweepTable(std::cout, plan, rows);
+  if (partial)
+    std::cout << "\nPartial: interrupted with " << results.Done() << " of " << plan.VariantCount()
+              << " variants traced.\n";
+  std::cout << "\n";
+  if (request.folder) {
+    results.WriteHeldBack();
+    const std::string table = (fs::path(*request.folder) / "sweep.csv").string();
+    WriteFileBytes(table, SweepCsv(plan, rows), "table");
+    std::cout << "Table: " << table << "\n";
+    std::cout << "Sheets and reports: " << (fs::path(*request.folder) / "variant-N").string()
+              << ".IN_FM.txt and .OUT_M.XLS\n";
+  }
+  for (const FigureFile& plot : request.plots) {
+    WriteSweepPlot(plot, plan, rows, FigureIndex(request.figure));
+    std::cout << "Plot: " << plot.path << "\n";
+  }
+  return partial ? kExitInterrupted : kExitSuccess;
+}
+
+void MakeFolder(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder))
+    throw CommandError("cannot make the folder " + folder +
+                       (error ? ": " + error.message() : ": a file is in the way"));
+}
+
+int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks& ranks) {
+  // Rank 0 reads the sheet, so the other machines of a job need none.
+  std::optional<std::string> sheet;
+  if (ranks.Leads()) {
+    try {
+      sheet = ReadFileBytes(sheetPath, "sheet");
+    } catch (const CommandError&) {
+      ranks.ShareSheet(std::nullopt);
+      throw;
+    }
+  }
+  sheet = ranks.ShareSheet(sheet);
+  if (!sheet)
+    return kExitFailure;
+
+  // Every rank plans the same sweep from the same bytes. A rank that cannot
+  // says why, unless rank 0 fails too and says it; then all of them stop.
+  std::optional<VariantTracer> tracer;
+  SweepPlan plan;
+  std::vector<std::string> warnings;
+  std::optional<std::string> failure;
+  try {
+    tracer.emplace(ranks.Threads());
+    plan = PlanOnThisRank(*sheet, request, *tracer, warnings);
+    if (ranks.Leads() && request.folder)
+      MakeFolder(*request.folder);
+  } catch (const CommandError& error) {
+    failure = error.what();
+  }
+  const SweepRanks::Readiness readiness = ranks.ShareReadiness(!failure);
+  if (failure && (ranks.Leads() || readiness.leader))
+    throw CommandError(*failure);
+  if (!readiness.all) {
+    if (ranks.Leads())
+      throw CommandError("a process of the MPI job could not prepare the sweep");
+    return kExitFailure;
+  }
+
+  SweepResults results(plan, request.folder);
+  if (ranks.Leads()) {
+    if (const std::string binding = ranks.BindingWarning(); !binding.empty())
+      warnings.push_back(binding);
+    for (const std::string& warning : warnings) std::cerr << "warning: " << warning << "\n";
+    WriteSweepHeading(std::cout, sheetPath, plan);
+    std::cout.flush();
+  }
+  CatchInterrupts();
+  // mpirun answers Ctrl-C by ending every rank within seconds, but passes
+  // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
+  if (ranks.Count() > 1)
+    CatchAsInterrupt(SIGUSR1);
+  try {
+    TraceSweep(plan, ranks, *tracer, results);
+  } catch (const CommandError& error) {
+    if (ranks.Count() == 1)
+      throw;
+    // The other ranks wait for this one: end the whole job.
+    std::cerr << "illumtrace sweep: " << error.what() << "\n";
+    ranks.Abort(kExitFailure);
+  }
+  // Rank 0 speaks for the job: mpirun ends it with the first status that is not 0.
+  if (!ranks.Leads())
+    return kExitSuccess;
+  return WriteResults(request, plan, results);
+}
+
+int RunSweep(const std::string& sheetPath, const CommandLine& line) {
+  SweepRanks ranks;
+  std::optional<SweepRequest> request;
+  try {
+    request = ParseRequest(line);
+  } catch (const UsageError&) {
+    if (ranks.Leads())
+      throw;
+    return kExitUsage;  // rank 0 says why
+  }
+  return Sweep(sheetPath, *request, ranks);
+}
+
+}  // namespace
+
+const Subcommand kSweepCommand{
+    "sweep", "SHEET",  "trace variants of a sheet with one or two cells swept",
+    kHelp,   kOptions, RunSweep};
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,119 @@
+#include "cli/sweep/trace_sweep.h"
+
+#include <chrono>
+#include <thread>
+
+#include "cli/commands/interrupts.h"
+#include "cli/terminal/status_line.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr auto kMessagePollInterval = std::chrono::milliseconds(2);
+
+bool Interrupted() {
+  return CaughtInterrupt() != 0;
+}
+
+// Rank 0's part: its own variants, the other ranks' reports, the progress bar.
+class LeadingRank {
+ public:
+  LeadingRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
+              SweepResults& results)
+      : plan_(plan),
+        ranks_(ranks),
+        tracer_(tracer),
+        results_(results),
+        stopSent_(static_cast<size_t>(ranks.Count()), false) {}
+
+  void Run() {
+    const int64_t count = plan_.VariantCount();
+    for (int64_t variant = 0; variant < count && !Interrupted(); variant += ranks_.Count()) {
+      const std::string report =
+          tracer_.Trace(plan_.VariantSheet(variant), [this](int64_t done, int64_t total) {
+            currentShare_ = static_cast<double>(done) / static_cast<double>(total);
+            TakeMessages();
+            ShowProgress();
+          });
+      currentShare_ = 0;
+      results_.Add(variant, report);
+      TakeMessages();
+      ShowProgress();
+    }
+    while (finishedRanks_ < ranks_.Count() - 1) {
+      if (Interrupted())
+        StopEveryRank();
+      if (!TakeMessages())
+        std::this_thread::sleep_for(kMessagePollInterval);
+      ShowProgress();
+    }
+    ShowProgress(true);
+  }
+
+ private:
+  // Takes every message that has come; false when none had.
+  bool TakeMessages() {
+    bool any = false;
+    while (const auto message = ranks_.NextMessage()) {
+      any = true;
+      if (message->finished) {
+        ++finishedRanks_;
+        Stop(message->rank);
+      } else {
+        results_.Add(message->variant, message->report);
+      }
+    }
+    return any;
+  }
+
+  void Stop(int rank) {
+    if (!stopSent_[rank])
+      ranks_.SendStop(rank);
+    stopSent_[rank] = true;
+  }
+
+  void StopEveryRank() {
+    for (int rank = 1; rank < ranks_.Count(); ++rank) Stop(rank);
+  }
+
+  void ShowProgress(bool now = false) {
+    const int64_t count = plan_.VariantCount();
+    const double done = static_cast<double>(results_.Done()) + currentShare_;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double secondsLeft = done > 0 ? seconds / done * (count - done) : -1;
+    line_.Show(SweepProgress(results_.Done(), count, secondsLeft), now);
+  }
+
+  const SweepPlan& plan_;
+  SweepRanks& ranks_;
+  VariantTracer& tracer_;
+  SweepResults& results_;
+  std::vector<bool> stopSent_;
+  int finishedRanks_ = 0;
+  double currentShare_ = 0;  // of the variant being traced here
+  StatusLine line_{stderr};
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer) {
+  const int64_t count = plan.VariantCount();
+  for (int64_t variant = ranks.Rank(); variant < count && !Interrupted() && !ranks.StopArrived();
+       variant += ranks.Count())
+    ranks.SendReport(variant, tracer.Trace(plan.VariantSheet(variant)));
+  ranks.SendFinished();
+  ranks.WaitForStop();
+}
+
+}  // namespace
+
+void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
+                SweepResults& results) {
+  if (ranks.Leads())
+    LeadingRank(plan, ranks, tracer, results).Run();
+  else
+    RunOtherRank(plan, ranks, tracer);
+}
+
+}  // namespace illumtrace::cli

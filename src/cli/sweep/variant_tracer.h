@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/simulation_model.h"
+#include "run/trace_launch_points.h"
+#include "run/tracer_team.h"
+
+namespace illumtrace::cli {
+
+// Traces sheets one after another in this process with the server's own run,
+// each giving the report the server writes for it, byte for byte. The threads
+// start once, for the first sheet, and trace every later one; the sheets and
+// reports pass through a scratch folder of its own, removed at the end.
+class VariantTracer {
+ public:
+  // Throws CommandError when the scratch folder cannot be made.
+  explicit VariantTracer(unsigned threads);
+  ~VariantTracer();
+  VariantTracer(const VariantTracer&) = delete;
+  VariantTracer& operator=(const VariantTracer&) = delete;
+
+  // The report's bytes for the sheet's bytes. onLaunchPointDone is called as the
+  // run calls it. Throws CommandError when the scratch folder fails.
+  std::string Trace(const std::string& sheet, const LaunchPointDone& onLaunchPointDone = {});
+
+  // A path in the scratch folder.
+  std::string PathOf(const char* name) const;
+
+ private:
+  std::string folder_;
+  TracerTeam team_;
+  std::unique_ptr<SimulationModel> model_ = std::make_unique<SimulationModel>();
+};
+
+}  // namespace illumtrace::cli
