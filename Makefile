@@ -1,14 +1,15 @@
 # Drives CMake: `make` builds, `make test` builds and runs every test twice (a
 # Release build and a build with AddressSanitizer and UndefinedBehaviorSanitizer),
 # `make demo` runs the server on the example sheet, `make bench` times tracing on
-# 1 to all cores.
+# 1 to all cores and a sweep against single traces.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 JOBS := $(shell nproc)
 
 # Debian packages each target needs; tools/require-packages installs the missing
 # ones (as root) or names the command that does.
-BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core
+BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
+  openmpi-bin libopenmpi-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
 REQUIRE := tools/require-packages
 
@@ -37,6 +38,7 @@ demo: build
 
 bench: build
 	$(BUILD_DIR)/bin/illumtrace-bench
+	$(BUILD_DIR)/bin/illumtrace-sweep-bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
