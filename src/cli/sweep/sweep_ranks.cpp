@@ -57,17 +57,18 @@ SweepRanks::SweepRanks() {
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
     const auto cores = static_cast<unsigned>(CPU_COUNT(&allowed));
     if (cores < threads_) {
-      boundTo_ = cores;
+      share_ = threads_;
       threads_ = cores > 0 ? cores : 1;
     }
   }
 }
 
 std::string SweepRanks::BindingWarning() const {
-  if (boundTo_ == 0)
+  if (share_ == 0)
     return "";
-  return "rank " + std::to_string(rank_) + " may use only " + std::to_string(boundTo_) +
-         " of its share of the cores, as mpirun bound it: start mpirun with --bind-to none";
+  return "rank " + std::to_string(rank_) + " traces on " + std::to_string(threads_) +
+         " cores, not on its share of " + std::to_string(share_) +
+         ", as mpirun bound it to them: start mpirun with --bind-to none";
 }
 
 SweepRanks::~SweepRanks() {

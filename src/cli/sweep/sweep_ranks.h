@@ -82,7 +82,7 @@ class SweepRanks {
   int rank_ = 0;
   int count_ = 1;
   unsigned threads_ = 0;
-  unsigned boundTo_ = 0;  // the cores mpirun bound this rank to, when fewer than its share
+  unsigned share_ = 0;  // the share of cores, when mpirun bound this rank to fewer
   bool stopped_ = false;
   struct PendingSend;
   std::list<PendingSend> sends_;
