@@ -25,10 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOptions[] = {"--cell", "-o", "--figure", "--png", "--svg", "--pdf"};
+constexpr std::string_view kFlags[] = {"--quiet"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS [--cell CELL=FROM:TO:STEPS]\n"
-    "                        [-o DIR] [--figure NAME] [--png|--svg|--pdf PREFIX]\n"
+    "                        [-o DIR] [--figure NAME] [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
     "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
     "is the sheet with the swept cells' text replaced by their values, every other\n"
@@ -58,6 +59,7 @@ constexpr const char* kHelp =
     "                 min-max, min-mean, cv, centroid-u, centroid-v, spread-uv\n"
     "  --png PREFIX   plot it against the swept value, or as a map over two, into\n"
     "                 PREFIX-NAME.png; --svg and --pdf write .svg and .pdf\n"
+    "  --quiet        leave out the warnings of 'illumtrace check'\n"
     "  -h, --help     show this help\n"
     "\n"
     "Under MPI, 'mpirun -n K illumtrace sweep ...' shares the variants among the K\n"
@@ -74,6 +76,7 @@ struct SweepRequest {
   const SweepFigure* figure = nullptr;
   std::optional<std::string> folder;
   std::vector<FigureFile> plots;
+  bool quiet = false;
 };
 
 SweepRequest ParseRequest(const CommandLine& line) {
@@ -85,6 +88,7 @@ SweepRequest ParseRequest(const CommandLine& line) {
     throw UsageError("unknown figure '" + figure + "'; choose one of " + SweepFigureNames());
   request.folder = line.Value("-o");
   request.plots = FigureFilesFor(line, request.figure->name);
+  request.quiet = line.Has("--quiet");
   return request;
 }
 
@@ -100,7 +104,8 @@ SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
   WriteFileBytes(copy, sheet, "sheet copy");
   const SheetReading reading = ReadSheet(copy);
   SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
-  warnings = FindSheetWarnings(reading);
+  if (!request.quiet)
+    warnings = FindSheetWarnings(reading);
   for (const SweptCell& cell : plan.cells) {
     if (const std::string warning = IneffectiveCellWarning(cell, *reading.model); !warning.empty())
       warnings.push_back(warning);
@@ -193,7 +198,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   if (ranks.Leads()) {
     if (const std::string binding = ranks.BindingWarning(); !binding.empty())
       warnings.push_back(binding);
-    for (const std::string& warning : warnings) std::cerr << "warning: " << warning << "\n";
+    WriteWarnings(std::cerr, warnings);
     WriteSweepHeading(std::cout, sheetPath, plan);
     std::cout.flush();
   }
@@ -233,7 +238,7 @@ int RunSweep(const std::string& sheetPath, const CommandLine& line) {
 }  // namespace
 
 const Subcommand kSweepCommand{
-    "sweep", "SHEET",  "trace variants of a sheet with one or two cells swept",
-    kHelp,   kOptions, RunSweep};
+    "sweep",  "SHEET", "trace variants of a sheet with one or two cells swept", kHelp, kOptions,
+    RunSweep, kFlags};
 
 }  // namespace illumtrace::cli
