@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "cli/commands/interrupts.h"
 #include "cli/terminal/status_line.h"
@@ -33,38 +34,46 @@ class LeadingRank {
       const std::string report =
           tracer_.Trace(plan_.VariantSheet(variant), [this](int64_t done, int64_t total) {
             currentShare_ = static_cast<double>(done) / static_cast<double>(total);
-            TakeMessages();
+            Receive();
             ShowProgress();
           });
       currentShare_ = 0;
       results_.Add(variant, report);
-      TakeMessages();
+      Receive();
+      TakeInbox();
       ShowProgress();
     }
     while (finishedRanks_ < ranks_.Count() - 1) {
       if (Interrupted())
         StopEveryRank();
-      if (!TakeMessages())
+      if (!Receive())
         std::this_thread::sleep_for(kMessagePollInterval);
+      TakeInbox();
       ShowProgress();
     }
     ShowProgress(true);
   }
 
  private:
-  // Takes every message that has come; false when none had.
-  bool TakeMessages() {
+  // Receives the messages that have come; false when none had. It runs while
+  // a variant is traced here too, so it only keeps the reports for TakeInbox.
+  bool Receive() {
     bool any = false;
-    while (const auto message = ranks_.NextMessage()) {
+    while (auto message = ranks_.NextMessage()) {
       any = true;
       if (message->finished) {
         ++finishedRanks_;
         Stop(message->rank);
       } else {
-        results_.Add(message->variant, message->report);
+        inbox_.push_back(std::move(*message));
       }
     }
     return any;
+  }
+
+  void TakeInbox() {
+    for (const SweepRanks::Message& message : inbox_) results_.Add(message.variant, message.report);
+    inbox_.clear();
   }
 
   void Stop(int rank) {
@@ -79,17 +88,19 @@ class LeadingRank {
 
   void ShowProgress(bool now = false) {
     const int64_t count = plan_.VariantCount();
-    const double done = static_cast<double>(results_.Done()) + currentShare_;
+    const int64_t received = results_.Done() + static_cast<int64_t>(inbox_.size());
+    const double done = static_cast<double>(received) + currentShare_;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double secondsLeft = done > 0 ? seconds / done * (count - done) : -1;
-    line_.Show(SweepProgress(results_.Done(), count, secondsLeft), now);
+    line_.Show(SweepProgress(received, count, secondsLeft), now);
   }
 
   const SweepPlan& plan_;
   SweepRanks& ranks_;
   VariantTracer& tracer_;
   SweepResults& results_;
+  std::vector<SweepRanks::Message> inbox_;  // received, not yet taken
   std::vector<bool> stopSent_;
   int finishedRanks_ = 0;
   double currentShare_ = 0;  // of the variant being traced here
