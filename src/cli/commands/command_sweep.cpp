@@ -180,8 +180,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   try {
     tracer.emplace(ranks.Threads());
     plan = PlanOnThisRank(*sheet, request, *tracer, warnings);
-    if (ranks.Leads() && request.folder)
-      MakeFolder(*request.folder);
+    if (ranks.Leads()) {
+      if (request.folder)
+        MakeFolder(*request.folder);
+      // A plot that cannot be written is found out before the sweep, not after.
+      for (const FigureFile& plot : request.plots) WriteFileBytes(plot.path, "", "figure");
+    }
   } catch (const CommandError& error) {
     failure = error.what();
   }

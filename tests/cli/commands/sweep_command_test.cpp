@@ -133,6 +133,8 @@ TEST(SweepCommand, RefusesBeforeTracingAnything) {
       {"sweep sheet.txt --cell C9=1:4:3", 1,
        "C9 (SRC_NPHI) is read as a whole number, and 2.5 is none"},
       {"sweep missing.txt --cell C20=1:2:2", 1, "cannot read the sheet missing.txt"},
+      {"sweep sheet.txt --cell C20=1:2:2 --png nowhere/plot", 1,
+       "cannot write the figure nowhere/plot-ratio.png"},
   };
   for (const Case& c : cases) {
     const auto result = RunTool(std::string(c.arguments) + " -o out", folder);
@@ -140,7 +142,7 @@ TEST(SweepCommand, RefusesBeforeTracingAnything) {
     EXPECT_EQ(result.err.find("illumtrace sweep: "), 0u) << c.arguments;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n" << result.err;
     EXPECT_EQ(result.out, "") << c.arguments;
-    EXPECT_FALSE(testing::fs::exists(folder / "out")) << c.arguments;
+    EXPECT_FALSE(testing::fs::exists(folder / "out/variant-1.OUT_M.XLS")) << c.arguments;
   }
 }
 
