@@ -15,14 +15,12 @@ constexpr double kNameGap = 8;
 
 }  // namespace
 
-void DrawColourBar(cairo_t* cairo, const Box& box, const ColourScale& scale,
-                   const std::string& name) {
-  if (ShowsNothing(scale))
-    return;
+void FillColourGradient(cairo_t* cairo, const Box& box,
+                        const std::function<Rgb(double fraction)>& colourAt) {
   cairo_pattern_t* gradient = cairo_pattern_create_linear(0, box.Bottom(), 0, box.top);
   for (int stop = 0; stop <= kGradientStops; ++stop) {
     const double fraction = static_cast<double>(stop) / kGradientStops;
-    const Rgb colour = ScaleColour(scale, fraction);
+    const Rgb colour = colourAt(fraction);
     cairo_pattern_add_color_stop_rgb(gradient, fraction, colour.red / 255.0, colour.green / 255.0,
                                      colour.blue / 255.0);
   }
@@ -30,6 +28,14 @@ void DrawColourBar(cairo_t* cairo, const Box& box, const ColourScale& scale,
   cairo_set_source(cairo, gradient);
   cairo_fill(cairo);
   cairo_pattern_destroy(gradient);
+}
+
+void DrawColourBar(cairo_t* cairo, const Box& box, const ColourScale& scale,
+                   const std::string& name) {
+  if (ShowsNothing(scale))
+    return;
+  FillColourGradient(cairo, box,
+                     [&scale](double fraction) { return ScaleColour(scale, fraction); });
   DrawFrame(cairo, box);
 
   const std::vector<double> ticks = ScaleTicks(scale, kWantedTicks);

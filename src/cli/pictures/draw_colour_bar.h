@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 #include "cli/pictures/colour_scale.h"
@@ -11,6 +12,11 @@ namespace illumtrace::cli {
 
 // The room a colour bar's ticks, labels and name take to the right of its box.
 inline constexpr double kColourBarRoom = 96;
+
+// Fills the box with a gradient from the colour at 0, at its bottom, to the
+// colour at 1, at its top.
+void FillColourGradient(cairo_t* cairo, const Box& box,
+                        const std::function<Rgb(double fraction)>& colourAt);
 
 // A colour bar filling the box, the scale's foot at the bottom and its head at
 // the top: ticks at round values (powers of ten on a log scale) labelled on the

@@ -5,35 +5,28 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr SweepFigure kFigures[] = {
-    {"total", "", "launched weight (RAY_TOTAL)",
-     [](const ReportFigures& f) { return f.report.RAY_TOTAL; }},
-    {"passed", "", "weight in IXY (RAY_PASSED)",
-     [](const ReportFigures& f) { return f.report.RAY_PASSED; }},
-    {"ratio", "", "transmitted ratio, passed / total (RAY_RATIO)",
-     [](const ReportFigures& f) { return f.report.RAY_RATIO; }},
-    {"peak", "", "IXY's highest cell", [](const ReportFigures& f) { return f.ixy.peakValue; }},
-    {"centroid-x", "mm", "IXY's weighted centroid, x",
-     [](const ReportFigures& f) { return f.ixy.centroidX; }},
-    {"centroid-y", "mm", "IXY's weighted centroid, y",
-     [](const ReportFigures& f) { return f.ixy.centroidY; }},
-    {"rms-radius", "mm", "IXY's rms radius about its centroid",
-     [](const ReportFigures& f) { return f.ixy.rmsRadius; }},
-    {"fwhm-x", "mm", "full width at half maximum of IXY's row through the peak",
-     [](const ReportFigures& f) { return f.ixy.fwhmX.width; }},
-    {"fwhm-y", "mm", "full width at half maximum of IXY's column through the peak",
-     [](const ReportFigures& f) { return f.ixy.fwhmY.width; }},
-    {"min-max", "", "uniformity of the lit field: least cell / peak",
-     [](const ReportFigures& f) { return f.ixy.minOverMax; }},
-    {"min-mean", "", "uniformity of the lit field: least cell / mean",
-     [](const ReportFigures& f) { return f.ixy.minOverMean; }},
-    {"cv", "", "coefficient of variation over the lit field",
-     [](const ReportFigures& f) { return f.ixy.coefficientOfVariation; }},
-    {"centroid-u", "rad", "IUV's weighted centroid, u",
-     [](const ReportFigures& f) { return f.iuv.centroidU; }},
-    {"centroid-v", "rad", "IUV's weighted centroid, v",
-     [](const ReportFigures& f) { return f.iuv.centroidV; }},
-    {"spread-uv", "rad", "IUV's rms spread about its centroid",
-     [](const ReportFigures& f) { return f.iuv.rmsSpread; }},
+    {"total", "", [](const ResultReport& r, const ReportFigures&) { return r.RAY_TOTAL; }},
+    {"passed", "", [](const ResultReport& r, const ReportFigures&) { return r.RAY_PASSED; }},
+    {"ratio", "", [](const ResultReport& r, const ReportFigures&) { return r.RAY_RATIO; }},
+    {"peak", "", [](const ResultReport&, const ReportFigures& f) { return f.ixy.peakValue; }},
+    {"centroid-x", "mm",
+     [](const ResultReport&, const ReportFigures& f) { return f.ixy.centroidX; }},
+    {"centroid-y", "mm",
+     [](const ResultReport&, const ReportFigures& f) { return f.ixy.centroidY; }},
+    {"rms-radius", "mm",
+     [](const ResultReport&, const ReportFigures& f) { return f.ixy.rmsRadius; }},
+    {"fwhm-x", "mm", [](const ResultReport&, const ReportFigures& f) { return f.ixy.fwhmX.width; }},
+    {"fwhm-y", "mm", [](const ResultReport&, const ReportFigures& f) { return f.ixy.fwhmY.width; }},
+    {"min-max", "", [](const ResultReport&, const ReportFigures& f) { return f.ixy.minOverMax; }},
+    {"min-mean", "", [](const ResultReport&, const ReportFigures& f) { return f.ixy.minOverMean; }},
+    {"cv", "",
+     [](const ResultReport&, const ReportFigures& f) { return f.ixy.coefficientOfVariation; }},
+    {"centroid-u", "rad",
+     [](const ResultReport&, const ReportFigures& f) { return f.iuv.centroidU; }},
+    {"centroid-v", "rad",
+     [](const ResultReport&, const ReportFigures& f) { return f.iuv.centroidV; }},
+    {"spread-uv", "rad",
+     [](const ResultReport&, const ReportFigures& f) { return f.iuv.rmsSpread; }},
 };
 
 }  // namespace
@@ -57,11 +50,10 @@ std::string SweepFigureNames() {
   return names;
 }
 
-std::vector<double> FiguresOfReport(const ResultReport& report) {
-  const ReportFigures figures{report, FiguresOfPositions({report.IXY, report.BIN_XY}),
-                              FiguresOfDirections({report.IUV, report.BIN_UV})};
+std::vector<double> SweepFigureValues(const ResultReport& report) {
+  const ReportFigures figures = FiguresOfReport(report);
   std::vector<double> values;
-  for (const SweepFigure& figure : kFigures) values.push_back(figure.of(figures));
+  for (const SweepFigure& figure : kFigures) values.push_back(figure.of(report, figures));
   return values;
 }
 

@@ -8,23 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/merit/figures_of_merit.h"
+#include "cli/reports/report_figures.h"
 #include "cli/reports/result_report.h"
 
 namespace illumtrace::cli {
 
-// A report with the figures of merit of its IXY and IUV.
-struct ReportFigures {
-  const ResultReport& report;
-  PositionFigures ixy;
-  DirectionFigures iuv;
-};
-
 struct SweepFigure {
   const char* name;  // the column heading and the --figure choice: "ratio"
   const char* unit;  // "mm", "rad" or "" for weights and ratios
-  const char* meaning;
-  double (*of)(const ReportFigures& figures);
+  double (*of)(const ResultReport& report, const ReportFigures& figures);
 };
 
 // The figures, in the table's order: total, passed, ratio, then IXY's peak,
@@ -39,6 +31,6 @@ std::string SweepFigureNames();
 
 // Every figure of the report, in SweepFigures order. Not a number where the
 // histogram is empty.
-std::vector<double> FiguresOfReport(const ResultReport& report);
+std::vector<double> SweepFigureValues(const ResultReport& report);
 
 }  // namespace illumtrace::cli

@@ -1,9 +1,12 @@
 #include "cli/sweep/sweep_plot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "cli/pictures/colour_map.h"
+#include "cli/pictures/draw_colour_bar.h"
+#include "cli/pictures/figure_axes.h"
 #include "cli/pictures/figure_text.h"
 #include "cli/sweep/sweep_plot_data.h"
 
@@ -13,180 +16,134 @@ namespace {
 
 constexpr double kWidth = 760;
 constexpr double kHeight = 520;
-constexpr double kLeft = 90;
-constexpr double kTop = 50;
-constexpr double kBottom = 70;     // below the plot area
-constexpr double kLineRight = 30;  // beside the line plot
-constexpr double kMapRight = 130;  // beside the map, for its colour bar
-constexpr int kTicks = 6;
+constexpr double kTitleSize = 16;
+constexpr double kTextSize = 12.5;
+constexpr int kWantedTicks = 6;
+constexpr double kAxisNameDistance = 50;
+constexpr double kBarWidth = 18;
+constexpr double kBarGap = 24;
 
-// The plot area and the ranges it shows: maps values to page points, +y upward.
-struct Frame {
-  double left, top, width, height;
-  AxisRange x, y;
-
-  double X(double value) const {
-    return left + (value - x.low) / (x.high - x.low) * width;
-  }
-  double Y(double value) const {
-    return top + height - (value - y.low) / (y.high - y.low) * height;
-  }
-};
-
-void SetGrey(cairo_t* cairo, double level) {
-  cairo_set_source_rgb(cairo, level, level, level);
+// The plot area: room on the left for the y axis, below for the x axis, and on
+// the right for a map's colour bar.
+Box PlotBox(bool colourBar) {
+  const double left = 90;
+  const double top = 56;
+  const double right = colourBar ? kBarGap + kBarWidth + kColourBarRoom : 30;
+  return {left, top, kWidth - left - right, kHeight - top - 70};
 }
 
-double TickStep(const std::vector<double>& ticks) {
-  return ticks.size() > 1 ? ticks[1] - ticks[0] : 0;
+void SetColour(cairo_t* cairo, const Rgb& colour) {
+  cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
 }
 
-// The frame, the ticks with their values and the axis labels; light grid lines
-// across the plot area when asked for.
-void DrawAxes(cairo_t* cairo, const Frame& frame, const std::string& xLabel,
-              const std::string& yLabel, bool grid) {
-  UseFigureFont(cairo, 12);
-  const std::vector<double> xTicks = RoundTicks(frame.x.low, frame.x.high, kTicks);
-  const std::vector<double> yTicks = RoundTicks(frame.y.low, frame.y.high, kTicks);
-  cairo_set_line_width(cairo, 1);
-  for (const double tick : xTicks) {
-    const double x = frame.X(tick);
-    if (grid) {
-      SetGrey(cairo, 0.9);
-      cairo_move_to(cairo, x, frame.top);
-      cairo_line_to(cairo, x, frame.top + frame.height);
-      cairo_stroke(cairo);
+void DrawTitle(cairo_t* cairo, const Box& plot, const std::string& title) {
+  UseInk(cairo);
+  UseFigureFont(cairo, kTitleSize, true);
+  DrawText(cairo, plot.left, plot.top - 20, title);
+}
+
+// Ticks at round values on both axes, with their names; light lines across the
+// plot at the ticks when asked for.
+void DrawAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,
+              const std::string& xName, const std::string& yName, bool gridLines) {
+  const std::vector<double> xTicks = RoundTicks(x.low, x.high, kWantedTicks);
+  const std::vector<double> yTicks = RoundTicks(y.low, y.high, kWantedTicks);
+  if (gridLines) {
+    cairo_set_source_rgb(cairo, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cairo, 1);
+    for (const double tick : xTicks) {
+      cairo_move_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.top);
+      cairo_line_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.Bottom());
     }
-    SetGrey(cairo, 0);
-    cairo_move_to(cairo, x, frame.top + frame.height);
-    cairo_line_to(cairo, x, frame.top + frame.height + 5);
-    cairo_stroke(cairo);
-    DrawText(cairo, x, frame.top + frame.height + 8, TickLabel(tick, TickStep(xTicks)),
-             Align::kCentre, Baseline::kTop);
-  }
-  for (const double tick : yTicks) {
-    const double y = frame.Y(tick);
-    if (grid) {
-      SetGrey(cairo, 0.9);
-      cairo_move_to(cairo, frame.left, y);
-      cairo_line_to(cairo, frame.left + frame.width, y);
-      cairo_stroke(cairo);
+    for (const double tick : yTicks) {
+      cairo_move_to(cairo, plot.left, std::floor(y.Place(tick)) + 0.5);
+      cairo_line_to(cairo, plot.Right(), std::floor(y.Place(tick)) + 0.5);
     }
-    SetGrey(cairo, 0);
-    cairo_move_to(cairo, frame.left - 5, y);
-    cairo_line_to(cairo, frame.left, y);
     cairo_stroke(cairo);
-    DrawText(cairo, frame.left - 8, y, TickLabel(tick, TickStep(yTicks)), Align::kEnd,
-             Baseline::kMiddle);
   }
-  SetGrey(cairo, 0);
-  cairo_rectangle(cairo, frame.left, frame.top, frame.width, frame.height);
-  cairo_stroke(cairo);
-  UseFigureFont(cairo, 13);
-  DrawText(cairo, frame.left + frame.width / 2, frame.top + frame.height + 32, xLabel,
-           Align::kCentre, Baseline::kTop);
-  cairo_save(cairo);
-  cairo_translate(cairo, 22, frame.top + frame.height / 2);
-  cairo_rotate(cairo, -std::numbers::pi / 2);
-  DrawText(cairo, 0, 0, yLabel, Align::kCentre, Baseline::kMiddle);
-  cairo_restore(cairo);
-}
-
-void DrawTitle(cairo_t* cairo, const std::string& title) {
-  SetGrey(cairo, 0);
-  UseFigureFont(cairo, 15, true);
-  DrawText(cairo, kLeft, kTop - 18, title);
+  DrawFrame(cairo, plot);
+  UseFigureFont(cairo, kTextSize);
+  DrawTicks(cairo, plot, Side::kBottom, x, xTicks, TickLabels(xTicks));
+  DrawTicks(cairo, plot, Side::kLeft, y, yTicks, TickLabels(yTicks));
+  DrawAxisName(cairo, plot, Side::kBottom, 30, xName);
+  DrawAxisName(cairo, plot, Side::kLeft, kAxisNameDistance, yName);
 }
 
 void DrawCurve(cairo_t* cairo, const SweepCurve& curve) {
-  const Frame frame{
-      kLeft,        kTop,        kWidth - kLeft - kLineRight, kHeight - kTop - kBottom,
-      curve.xRange, curve.yRange};
-  DrawTitle(cairo, curve.title);
-  DrawAxes(cairo, frame, curve.xLabel, curve.yLabel, true);
+  const Box plot = PlotBox(false);
+  const Axis x{curve.xRange.low, curve.xRange.high, plot.left, plot.Right()};
+  const Axis y{curve.yRange.low, curve.yRange.high, plot.Bottom(), plot.top};
+  DrawTitle(cairo, plot, curve.title);
+  DrawAxes(cairo, plot, x, y, curve.xLabel, curve.yLabel, true);
   cairo_set_source_rgb(cairo, 0.12, 0.30, 0.65);
   cairo_set_line_width(cairo, 2);
   bool drawing = false;
   for (size_t i = 0; i < curve.x.size(); ++i) {
-    if (!std::isfinite(curve.y[i])) {
-      drawing = false;
+    drawing = drawing && std::isfinite(curve.y[i]);
+    if (!std::isfinite(curve.y[i]))
       continue;
-    }
     if (drawing)
-      cairo_line_to(cairo, frame.X(curve.x[i]), frame.Y(curve.y[i]));
+      cairo_line_to(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]));
     else
-      cairo_move_to(cairo, frame.X(curve.x[i]), frame.Y(curve.y[i]));
+      cairo_move_to(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]));
     drawing = true;
   }
   cairo_stroke(cairo);
   for (size_t i = 0; i < curve.x.size(); ++i) {
     if (!std::isfinite(curve.y[i]))
       continue;
-    cairo_arc(cairo, frame.X(curve.x[i]), frame.Y(curve.y[i]), 3.5, 0, 2 * std::numbers::pi);
+    cairo_arc(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]), 3.5, 0, 2 * std::numbers::pi);
     cairo_fill(cairo);
   }
 }
 
-void SetColour(cairo_t* cairo, double share) {
-  const Rgb colour = MapColour(share);
-  cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+// Where a value lies in the map's span of colours, 0 to 1.
+double ColourShare(const AxisRange& span, double value) {
+  return (value - span.low) / (span.high - span.low);
 }
 
-double ShareOf(const AxisRange& range, double value) {
-  return (value - range.low) / (range.high - range.low);
-}
-
-void DrawColourBar(cairo_t* cairo, const SweepMap& map, const Frame& plot) {
-  const Frame bar{plot.left + plot.width + 25, plot.top, 18, plot.height, {0, 1}, map.colourRange};
-  constexpr int kSteps = 100;
-  for (int step = 0; step < kSteps; ++step) {
-    SetColour(cairo, (step + 0.5) / kSteps);
-    const double top = bar.top + bar.height * (kSteps - step - 1) / kSteps;
-    cairo_rectangle(cairo, bar.left, top, bar.width, bar.height / kSteps + 0.5);
-    cairo_fill(cairo);
-  }
-  SetGrey(cairo, 0);
-  cairo_set_line_width(cairo, 1);
-  cairo_rectangle(cairo, bar.left, bar.top, bar.width, bar.height);
-  cairo_stroke(cairo);
-  UseFigureFont(cairo, 12);
-  const std::vector<double> ticks = RoundTicks(bar.y.low, bar.y.high, kTicks);
-  for (const double tick : ticks) {
-    const double y = bar.Y(tick);
-    cairo_move_to(cairo, bar.left + bar.width, y);
-    cairo_line_to(cairo, bar.left + bar.width + 5, y);
-    cairo_stroke(cairo);
-    DrawText(cairo, bar.left + bar.width + 8, y, TickLabel(tick, TickStep(ticks)), Align::kStart,
-             Baseline::kMiddle);
-  }
-  DrawText(cairo, bar.left, bar.top - 8, map.colourLabel);
+// The colour bar beside the map: the span of the figure's values from foot to
+// head, ticks at round values and the figure's name.
+void DrawSpanColourBar(cairo_t* cairo, const Box& plot, const SweepMap& map) {
+  const Box bar{plot.Right() + kBarGap, plot.top, kBarWidth, plot.height};
+  FillColourGradient(cairo, bar, SequentialColour);
+  DrawFrame(cairo, bar);
+  const Axis along{map.colourRange.low, map.colourRange.high, bar.Bottom(), bar.top};
+  const std::vector<double> ticks = RoundTicks(along.low, along.high, kWantedTicks);
+  const std::vector<std::string> labels = TickLabels(ticks);
+  UseFigureFont(cairo, kTextSize);
+  DrawTicks(cairo, bar, Side::kRight, along, ticks, labels);
+  double widest = 0;
+  for (const std::string& label : labels) widest = std::max(widest, TextWidth(cairo, label));
+  DrawAxisName(cairo, bar, Side::kRight, kTickLength + kTickGap + widest + 8, map.colourLabel);
 }
 
 void DrawMap(cairo_t* cairo, const SweepMap& map) {
-  const Frame frame{kLeft,      kTop,      kWidth - kLeft - kMapRight, kHeight - kTop - kBottom,
-                    map.xRange, map.yRange};
-  DrawTitle(cairo, map.title);
+  const Box plot = PlotBox(true);
+  const Axis x{map.xRange.low, map.xRange.high, plot.left, plot.Right()};
+  const Axis y{map.yRange.low, map.yRange.high, plot.Bottom(), plot.top};
+  DrawTitle(cairo, plot, map.title);
   // Neighbouring cells meet without a seam of blended edges.
   cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
   for (size_t i = 0; i < map.x.size(); ++i) {
     for (size_t j = 0; j < map.y.size(); ++j) {
       const double value = map.values[i][j];
       if (std::isfinite(value))
-        SetColour(cairo, ShareOf(map.colourRange, value));
+        SetColour(cairo, SequentialColour(ColourShare(map.colourRange, value)));
       else
-        SetGrey(cairo, 0.8);
-      const double left = frame.X(map.x[i] - map.cellWidth / 2);
-      const double right = frame.X(map.x[i] + map.cellWidth / 2);
-      const double top = frame.Y(map.y[j] + map.cellHeight / 2);
-      const double bottom = frame.Y(map.y[j] - map.cellHeight / 2);
+        cairo_set_source_rgb(cairo, 0.8, 0.8, 0.8);
+      const double left = x.Place(map.x[i] - map.cellWidth / 2);
+      const double right = x.Place(map.x[i] + map.cellWidth / 2);
+      const double top = y.Place(map.y[j] + map.cellHeight / 2);
+      const double bottom = y.Place(map.y[j] - map.cellHeight / 2);
       cairo_rectangle(cairo, std::fmin(left, right), std::fmin(top, bottom),
                       std::fabs(right - left), std::fabs(bottom - top));
       cairo_fill(cairo);
     }
   }
   cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
-  DrawAxes(cairo, frame, map.xLabel, map.yLabel, false);
-  DrawColourBar(cairo, map, frame);
+  DrawAxes(cairo, plot, x, y, map.xLabel, map.yLabel, false);
+  DrawSpanColourBar(cairo, plot, map);
 }
 
 }  // namespace

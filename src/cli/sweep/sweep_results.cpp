@@ -21,7 +21,7 @@ SweepResults::SweepResults(const SweepPlan& plan, std::optional<std::string> fol
 void SweepResults::Add(int64_t variant, const std::string& report) {
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(report, *parsed);
-  rows_[variant] = SweepRow{variant, FiguresOfReport(*parsed)};
+  rows_[variant] = SweepRow{variant, SweepFigureValues(*parsed)};
   if (!folder_)
     return;
   heldBack_[variant] = report;
