@@ -16,6 +16,9 @@ namespace illumtrace::cli {
 
 namespace {
 
+// Far more values than anyone traces, and few enough to hold in memory.
+constexpr int kMaxSteps = 1000000;
+
 template <typename Number>
 std::optional<Number> ParseWhole(std::string_view text) {
   if (text.size() > 1 && text[0] == '+' && text[1] != '-')
@@ -103,6 +106,8 @@ CellRange ParseCellRange(std::string_view option) {
     Refuse(option, "FROM and TO must be finite numbers");
   if (*steps < 1 || (*steps == 1 && *from != *to))
     Refuse(option, "STEPS must be at least 2 (or 1 when FROM equals TO)");
+  if (*steps > kMaxSteps)
+    Refuse(option, "STEPS must be at most " + std::to_string(kMaxSteps));
   range.from = *from;
   range.to = *to;
   range.steps = *steps;

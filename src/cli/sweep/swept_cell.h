@@ -22,8 +22,8 @@ struct CellRange {
   int steps = 0;
 };
 
-// Parses "C23=FROM:TO:STEPS": a cell name, two finite numbers and a count of at
-// least 1 (1 only when FROM equals TO). Throws UsageError naming the option.
+// Parses "C23=FROM:TO:STEPS": a cell name, two finite numbers and a count of 1
+// (only when FROM equals TO) to 1000000. Throws UsageError naming the option.
 CellRange ParseCellRange(std::string_view option);
 
 // Parses the values of every --cell option: one cell, or two different cells

@@ -29,7 +29,7 @@ TEST(SweptCell, ParsesRangesAndRefusesMalformedOnes) {
   EXPECT_EQ(RangeValues(ParseCellRange("C3=2:2:1")), (std::vector<double>{2}));
   for (const char* bad :
        {"C23", "C23=", "C23=1:2", "C23=1:2:3:4", "X=1:2:3", "C23=a:2:3", "C23=1:inf:3",
-        "C23=nan:1:2", "C23=1:2:0", "C23=1:2:1", "C23=1:2:2.5", "C23=1 :2:3"})
+        "C23=nan:1:2", "C23=1:2:0", "C23=1:2:1", "C23=1:2:2.5", "C23=1:2:1000001", "C23=1 :2:3"})
     EXPECT_THROW(ParseCellRange(bad), UsageError) << bad;
   EXPECT_THROW(ParseCellRanges({}), UsageError);
   EXPECT_THROW(ParseCellRanges({"C3=1:2:2", "C3=1:3:2"}), UsageError);
