@@ -6,7 +6,7 @@
 //              installed): two ranks sharing the cores
 //   library    as 16 calls of RunSimulation on one kept thread team, the floor
 // each round in turn, side by side, so that the machine's load falls on all
-// alike. Counters, in seconds per variant and as ratios:
+// alike. Counters, medians over the rounds, in seconds per variant and as ratios:
 //   overhead   sweep / trace - 1: what the sweep adds to a trace (goal: at most 5 %)
 //   mpi2/sweep the two-rank run against the one-process sweep
 // Every variant's report must be the same from all four, byte for byte. The
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_sheets.h"
@@ -85,35 +88,58 @@ struct SweepBench {
   }
 };
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void BenchSweep(benchmark::State& state, SweepBench* bench) {
   const fs::path& folder = bench->folder;
-  fs::create_directories(folder / "trace");
-  double trace = 0;
-  double sweep = 0;
-  double mpi2 = 0;
-  double library = 0;
+  // Each round times the four ways in turn, the order reversed every other
+  // round so that a drift in the machine's load falls on all of them alike;
+  // the counters are the medians over the rounds, per variant.
+  const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+      {"trace",
+       [&] {
+         for (int v = 0; v < kVariants; ++v) {
+           const fs::path variant = folder / "trace" / std::to_string(v);
+           Run(std::string("'") + ILLUMTRACE_CLI + "' trace '" + variant.string() + ".txt' -o '" +
+               variant.string() + ".XLS' >/dev/null");
+         }
+       }},
+      {"sweep", [&] { Run(bench->Sweep("sweep")); }},
+      {"mpi2",
+       [&] {
+         if (!bench->mpirun.empty())
+           Run(bench->mpirun + bench->Sweep("mpi2"));
+       }},
+      {"library",
+       [&] {
+         const auto m = std::make_unique<SimulationModel>();
+         illumtrace::TracerTeam team(illumtrace::TracingThreads(0));
+         illumtrace::RunOptions options;
+         options.team = &team;
+         for (int v = 0; v < kVariants; ++v) {
+           const fs::path variant = folder / "trace" / std::to_string(v);
+           illumtrace::RunSimulation(*m, (variant.string() + ".txt").c_str(),
+                                     (variant.string() + ".library.XLS").c_str(), options);
+         }
+       }},
+  };
+  std::map<std::string, std::vector<double>> seconds;
+  std::vector<double> overheads;
+  std::vector<double> mpiRatios;
+  int round = 0;
   for (auto _ : state) {
-    trace += SecondsOf([&] {
-      for (int v = 0; v < kVariants; ++v) {
-        const fs::path variant = folder / "trace" / std::to_string(v);
-        Run(std::string("'") + ILLUMTRACE_CLI + "' trace '" + variant.string() + ".txt' -o '" +
-            variant.string() + ".XLS' >/dev/null");
-      }
-    });
-    sweep += SecondsOf([&] { Run(bench->Sweep("sweep")); });
-    if (!bench->mpirun.empty())
-      mpi2 += SecondsOf([&] { Run(bench->mpirun + bench->Sweep("mpi2")); });
-    library += SecondsOf([&] {
-      const auto m = std::make_unique<SimulationModel>();
-      illumtrace::TracerTeam team(illumtrace::TracingThreads(0));
-      illumtrace::RunOptions options;
-      options.team = &team;
-      for (int v = 0; v < kVariants; ++v) {
-        const fs::path variant = folder / "trace" / std::to_string(v);
-        illumtrace::RunSimulation(*m, (variant.string() + ".txt").c_str(),
-                                  (variant.string() + ".library.XLS").c_str(), options);
-      }
-    });
+    std::map<std::string, double> times;
+    for (size_t w = 0; w < ways.size(); ++w) {
+      const auto& [name, work] = ways[round % 2 == 0 ? w : ways.size() - 1 - w];
+      times[name] = SecondsOf(work) / kVariants;
+      seconds[name].push_back(times[name]);
+    }
+    overheads.push_back(times["sweep"] / times["trace"] - 1);
+    mpiRatios.push_back(times["mpi2"] / times["sweep"]);
+    ++round;
     for (int v = 0; v < kVariants; ++v) {
       bench->Compare("sweep", v, bench->SweptReport("sweep", v));
       if (!bench->mpirun.empty())
@@ -122,15 +148,14 @@ void BenchSweep(benchmark::State& state, SweepBench* bench) {
                      FileBytes(folder / "trace" / (std::to_string(v) + ".library.XLS")));
     }
   }
-  const double perVariant = static_cast<double>(state.iterations()) * kVariants;
-  state.counters["trace_s"] = trace / perVariant;
-  state.counters["sweep_s"] = sweep / perVariant;
-  state.counters["library_s"] = library / perVariant;
-  bench->overhead = sweep / trace - 1;
+  state.counters["trace_s"] = Median(seconds["trace"]);
+  state.counters["sweep_s"] = Median(seconds["sweep"]);
+  state.counters["library_s"] = Median(seconds["library"]);
+  bench->overhead = Median(overheads);
   state.counters["overhead"] = bench->overhead;
   if (!bench->mpirun.empty()) {
-    state.counters["mpi2_s"] = mpi2 / perVariant;
-    state.counters["mpi2/sweep"] = mpi2 / sweep;
+    state.counters["mpi2_s"] = Median(seconds["mpi2"]);
+    state.counters["mpi2/sweep"] = Median(mpiRatios);
   }
 }
 
@@ -167,7 +192,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Sweep/reflector-lamp/variants:16", BenchSweep, &bench)
       ->UseRealTime()
       ->Unit(benchmark::kSecond)
-      ->Iterations(3);
+      ->Iterations(5);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::remove_all(bench.folder);
