@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -110,6 +112,159 @@ TEST(BuildDirectionFan, OverfullFanKeepsTheLastDirectionInTheLastEntry) {
   EXPECT_NEAR(m->FAN_U[1], 1.5, 1e-12);
   EXPECT_EQ(m->FAN_U[kFanCapacity], m->FAN_U[kRing]);
   EXPECT_EQ(m->FAN_V[kFanCapacity], m->FAN_V[kRing]);
+}
+
+// The fan built the long way: every direction generated, in order, each stored in
+// turn and every one past the 10000th into entry 10000. Only for fans small
+// enough to generate whole.
+int32_t ReferenceRingSize(int32_t density, double sinTheta) {
+  const double size = std::floor(std::fabs(density * sinTheta) + 0.5);
+  return size >= -2147483648.0 && size <= 2147483647.0 ? static_cast<int32_t>(size) : -1;
+}
+
+Direction ReferenceDirection(const SimulationModel& m, int64_t b, int32_t l) {
+  const double theta = (m.FAN_TH1 - m.FAN_TH0) * b / m.FAN_NTH + m.FAN_TH0;
+  const double st = std::sin(theta);
+  const double ct = std::cos(theta);
+  const int32_t ringSize = ReferenceRingSize(m.FAN_DENS, st);
+  const double phi = m.PI_VALUE * 2 * l / ringSize;
+  const double dx = std::cos(phi) * st;
+  const double dy = std::sin(phi) * st;
+  auto angle = [&](double component) {
+    const double a = std::atan(component / ct);
+    if (ct > 0)
+      return a;
+    return component > 0 ? a + m.PI_VALUE : a - m.PI_VALUE;
+  };
+  return {angle(dx), angle(dy)};
+}
+
+std::unique_ptr<SimulationModel> ReferenceFan(double th0, double th1, int32_t nth,
+                                              int32_t density) {
+  auto m = std::make_unique<SimulationModel>();
+  m->PI_VALUE = kPi;
+  m->FAN_TH0 = th0;
+  m->FAN_TH1 = th1;
+  m->FAN_NTH = nth;
+  m->FAN_DENS = density;
+  int32_t count = 0;
+  for (int64_t b = 0; b <= nth; ++b) {
+    const double theta = (th1 - th0) * b / nth + th0;
+    const int32_t ringSize = ReferenceRingSize(density, std::sin(theta));
+    for (int32_t l = 0; l < ringSize; ++l) {
+      if (count < kFanCapacity)
+        ++count;
+      const Direction d = ReferenceDirection(*m, b, l);
+      m->FAN_U[count] = d.u;
+      m->FAN_V[count] = d.v;
+    }
+  }
+  m->FAN_N = count;
+  return m;
+}
+
+void ExpectSameEntries(const SimulationModel& built, const SimulationModel& reference) {
+  ASSERT_EQ(built.FAN_N, reference.FAN_N);
+  const size_t bytes = sizeof(double) * (static_cast<size_t>(reference.FAN_N) + 1);
+  EXPECT_EQ(std::memcmp(built.FAN_U, reference.FAN_U, bytes), 0);
+  EXPECT_EQ(std::memcmp(built.FAN_V, reference.FAN_V, bytes), 0);
+}
+
+// The fan is built from the directions that end up kept alone, bit for bit as the
+// long way builds it, however the rings lie: full or sparse, saturating in the
+// first ring or the last, with empty stretches to pass over at the start, the end
+// or in between.
+TEST(BuildDirectionFan, KeepsTheSameEntriesAsGeneratingEveryDirection) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double th0;
+    double th1;
+    int32_t nth;
+    int32_t density;
+  };
+  const Case cases[] = {
+      {"eleven equal rings, saturating in the last", 1.5, 1.5, 10, 1000},
+      {"the same with a negative density", 1.5, 1.5, 10, -1000},
+      {"saturating in the first of fifty rings", 0.1, 1.2, 50, 20000},
+      {"empty rings at the top, rings falling toward the axis", 1.0, 0.0, 200, 3000},
+      {"backward rings beyond a quarter turn", 1.4, 2.0, 20, 3000},
+      {"empty stretches around every zero of the sine", -7, 7, 100000, 5},
+      {"a long empty stretch before the filled rings", 0, 0.6, 1000000, 1},
+      {"a long empty stretch after the filled rings", 0.6, 0, 1000000, 1},
+      {"a sparse fan that does not saturate", 0, 0.53, 100000, 1},
+      {"rings that stop at once short of saturating", 0.2, 0.3, 3, 900},
+      {"polar angles far beyond a turn", 0, 1e300, 1000, 100},
+      {"polar angles that overflow after the second ring", 0, 1e308, 1000, 100},
+      {"a first polar angle of infinity", kInf, 0.5, 1000, 100},
+      {"a last polar angle of infinity", 0.1, kInf, 1000, 100},
+      {"no density", 0.1, 0.5, 1000000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSameEntries(*BuildFan(c.th0, c.th1, c.nth, c.density),
+                      *ReferenceFan(c.th0, c.th1, c.nth, c.density));
+  }
+}
+
+// Fans too large to generate whole (the first two take minutes the long way):
+// the entries below 10000 are the first directions, entry 10000 the last
+// direction of the last ring that holds any.
+TEST(BuildDirectionFan, TwoThousandMillionDirectionsKeepTheFirstAndTheLast) {
+  struct Case {
+    const char* name;
+    double th0;
+    double th1;
+    int32_t nth;
+    int32_t density;
+    int64_t lastRing;
+  };
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  const Case cases[] = {
+      {"two rings of the largest density", 0.2, 0.4, 1, kMost, 1},
+      {"the most rings, filled", 0.2, 0.4, kMost, 1000, kMost},
+      // Rings hold a direction only where the sine reaches 0.5: the last of them
+      // lies far below the top, past 1.9 thousand million empty ones.
+      {"the most rings, the top ones empty", 0.6, 0.0, kMost, 1, -1},
+      {"the most rings and no density", 0.2, 0.4, kMost, 0, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto m = BuildFan(c.th0, c.th1, c.nth, c.density);
+    if (c.lastRing == -2) {
+      EXPECT_EQ(m->FAN_N, 0);
+      continue;
+    }
+    ASSERT_EQ(m->FAN_N, kFanCapacity);
+    int64_t lastRing = c.lastRing;
+    if (lastRing < 0) {
+      // Near where the polar angle falls to asin(0.5): the rings from a little
+      // above it to the top are empty.
+      auto ringSize = [&](int64_t b) {
+        return ReferenceRingSize(c.density, std::sin((c.th1 - c.th0) * b / c.nth + c.th0));
+      };
+      lastRing = static_cast<int64_t>(c.nth * (c.th0 - std::asin(0.5)) / (c.th0 - c.th1)) + 1000;
+      EXPECT_LE(ringSize(lastRing), 0);
+      while (ringSize(lastRing) <= 0) --lastRing;
+    }
+    // The first ring holds more than 10000 directions in the first case; in the
+    // others each ring holds few, so the first entries span many rings.
+    int32_t entry = 1;
+    for (int64_t b = 0; entry < kFanCapacity; ++b) {
+      const double theta = (c.th1 - c.th0) * b / c.nth + c.th0;
+      const int32_t ringSize = ReferenceRingSize(c.density, std::sin(theta));
+      for (int32_t l = 0; l < ringSize && entry < kFanCapacity; ++l, ++entry) {
+        const Direction d = ReferenceDirection(*m, b, l);
+        ASSERT_EQ(m->FAN_U[entry], d.u) << "entry " << entry;
+        ASSERT_EQ(m->FAN_V[entry], d.v) << "entry " << entry;
+      }
+    }
+    const double lastTheta = (c.th1 - c.th0) * lastRing / c.nth + c.th0;
+    const Direction last =
+        ReferenceDirection(*m, lastRing, ReferenceRingSize(c.density, std::sin(lastTheta)) - 1);
+    EXPECT_EQ(m->FAN_U[kFanCapacity], last.u);
+    EXPECT_EQ(m->FAN_V[kFanCapacity], last.v);
+  }
 }
 
 }  // namespace
