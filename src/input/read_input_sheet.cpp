@@ -9,7 +9,8 @@ namespace illumtrace {
 
 void ReadSheetGrid(const char* path, InputGrid& grid) {
   SheetGridFiller filler{grid};
-  TokeniseSheetFile(path, filler);
+  // Nothing after the grid's last row is kept, so nothing after it is read.
+  TokeniseSheetFile(path, filler, kSheetRows);
 }
 
 void ConvertInputSheet(SimulationModel& m, const InputGrid& grid) {

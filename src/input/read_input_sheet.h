@@ -35,8 +35,9 @@ struct SheetGridFiller {
 
 // Tokenises the tab-separated sheet at path into grid, byte by byte: TAB ends a
 // cell, LF ends a row, CR is ignored, every other byte is text. Text beyond the
-// grid's limits is dropped; cells the file never reaches stay empty. A missing
-// or unreadable file leaves the whole grid empty.
+// grid's limits is dropped, and reading stops at the line end of its last row;
+// cells the file never reaches stay empty. A missing or unreadable file, and
+// anything but a regular file (a FIFO, a device), leaves the whole grid empty.
 void ReadSheetGrid(const char* path, InputGrid& grid);
 
 // Converts the cells of the cell map into the model: the parameters in table

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace illumtrace {
 
@@ -11,16 +12,19 @@ namespace illumtrace {
 // position, byte) for every text byte and sink.EndCell(row, column, position) at
 // every TAB and LF, where position is the length of the cell's text so far. Rows,
 // columns and positions count from 0 over the whole file, beyond the grid's
-// limits too. A last cell that no TAB or LF ends gets no EndCell.
+// limits too. A last cell that no TAB or LF ends gets no EndCell. Reading stops at
+// the LF that ends row rows - 1: a sink that keeps no more rows reads no more.
 template <class Sink>
-void TokeniseSheet(std::FILE* sheet, Sink& sink) {
+void TokeniseSheet(std::FILE* sheet, Sink& sink,
+                   int64_t rows = std::numeric_limits<int64_t>::max()) {
   int64_t row = 0;
   int64_t column = 0;
   int64_t position = 0;
   for (int byte = std::fgetc(sheet); byte != EOF; byte = std::fgetc(sheet)) {
     if (byte == '\n') {
       sink.EndCell(row, column, position);
-      ++row;
+      if (++row == rows)
+        return;
       column = 0;
       position = 0;
     } else if (byte == '\t') {
@@ -33,13 +37,20 @@ void TokeniseSheet(std::FILE* sheet, Sink& sink) {
   }
 }
 
-// Tokenises the sheet at path into the sink; false when the file cannot be opened.
+// The sheet at path opened for reading, if it is a regular file; null for anything
+// else (a FIFO, a device, a folder), which reads as a missing sheet. Opening does
+// not wait: a FIFO without a writer would otherwise hold the reader for ever.
+std::FILE* OpenSheetFile(const char* path);
+
+// Tokenises the sheet at path into the sink, up to the given number of rows; false
+// when the file cannot be opened or is no regular file.
 template <class Sink>
-bool TokeniseSheetFile(const char* path, Sink& sink) {
-  std::FILE* sheet = std::fopen(path, "rb");
+bool TokeniseSheetFile(const char* path, Sink& sink,
+                       int64_t rows = std::numeric_limits<int64_t>::max()) {
+  std::FILE* sheet = OpenSheetFile(path);
   if (sheet == nullptr)
     return false;
-  TokeniseSheet(sheet, sink);
+  TokeniseSheet(sheet, sink, rows);
   std::fclose(sheet);
   return true;
 }
