@@ -10,11 +10,11 @@ OutcomeRing::OutcomeRing(int32_t slots, int32_t blockEntries, int64_t blocks)
       blocks_(blocks),
       batch_(std::max(slots / 2, 1)) {}
 
-OutcomeBlock& OutcomeRing::AwaitFreeSlot(int64_t block) {
+OutcomeBlock* OutcomeRing::AwaitFreeSlot(int64_t block) {
   const auto ringSize = static_cast<int64_t>(slots_.size());
   std::unique_lock lock(mutex_);
-  slotFreed_.wait(lock, [&] { return block < released_ + ringSize; });
-  return slots_[block % ringSize];
+  slotFreed_.wait(lock, [&] { return stopped_ || block < released_ + ringSize; });
+  return stopped_ ? nullptr : &slots_[block % ringSize];
 }
 
 void OutcomeRing::Publish(int64_t block) {
@@ -32,8 +32,10 @@ void OutcomeRing::Publish(int64_t block) {
 int64_t OutcomeRing::AwaitPublished() {
   std::unique_lock lock(mutex_);
   adderWaiting_ = true;
-  blockPublished_.wait(lock, [&] { return AdderMayGo(); });
+  blockPublished_.wait(lock, [&] { return stopped_ || AdderMayGo(); });
   adderWaiting_ = false;
+  if (stopped_)
+    return -1;
   int64_t end = released_;
   while (end < blocks_ && IsPublished(end)) ++end;
   return end;
@@ -49,6 +51,15 @@ void OutcomeRing::Release(int64_t end) {
     released_ = end;
   }
   slotFreed_.notify_all();
+}
+
+void OutcomeRing::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  slotFreed_.notify_all();
+  blockPublished_.notify_all();
 }
 
 bool OutcomeRing::IsPublished(int64_t block) const {

@@ -14,23 +14,27 @@ namespace illumtrace {
 // block one ring before it has been added, so at most `slots` blocks are in flight
 // whatever the size of the run. The adder is woken once per half a ring of
 // published blocks, not once per block: waking a thread costs more than adding a
-// block.
+// block. A ring that is stopped hands out no more slots and no more blocks, so
+// that every thread waiting on it goes on at once.
 class OutcomeRing {
  public:
   OutcomeRing(int32_t slots, int32_t blockEntries, int64_t blocks);
 
-  // Tracer side: the slot for the block, once it is free; then, once its outcomes
-  // are recorded, hands it to the adder.
-  OutcomeBlock& AwaitFreeSlot(int64_t block);
+  // Tracer side: the slot for the block, once it is free (null once the ring is
+  // stopped); then, once its outcomes are recorded, hands it to the adder.
+  OutcomeBlock* AwaitFreeSlot(int64_t block);
   void Publish(int64_t block);
 
   // Adder side: waits until the oldest blocks not yet added are published, half a
   // ring of them or all that the run has left, and returns the end of the run of
   // consecutive published blocks from the oldest. The adder reads those blocks,
-  // then frees their slots up to that end.
+  // then frees their slots up to that end. Returns -1 once the ring is stopped.
   int64_t AwaitPublished();
   const OutcomeBlock& Published(int64_t block) const;
   void Release(int64_t end);
+
+  // Ends the run on the ring early: wakes every waiter, for good.
+  void Stop();
 
  private:
   bool IsPublished(int64_t block) const;
@@ -46,6 +50,7 @@ class OutcomeRing {
   int64_t publishedCount_ = 0;      // blocks published so far
   int64_t released_ = 0;            // blocks added and freed so far
   bool adderWaiting_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace illumtrace

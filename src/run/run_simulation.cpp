@@ -1,9 +1,10 @@
 #include "run/run_simulation.h"
 
-#include <cstdio>
+#include <exception>
 #include <thread>
 
 #include "fan/build_direction_fan.h"
+#include "report/replace_report.h"
 #include "run/trace_launch_points.h"
 
 namespace illumtrace {
@@ -30,19 +31,31 @@ unsigned TracingThreads(unsigned requested) {
   return hardware > 0 ? hardware : 1;
 }
 
-void RunSimulation(SimulationModel& m, const char* sheetPath, const char* reportPath,
-                   const RunOptions& options) {
-  m.PI_VALUE = kPiValue;
-  ReadInputSheet(m, sheetPath);
-  BuildDirectionFan(m);
-  ClearAccumulators(m);
-  // The report exists, empty, from before the first ray until it is written.
-  std::FILE* report = std::fopen(reportPath, "wb");
-  if (options.team != nullptr)
-    TraceLaunchPoints(m, *options.team, options.onLaunchPointDone);
-  else
-    TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone);
-  WriteReport(m, report);
+RunStatus RunSimulation(SimulationModel& m, const char* sheetPath, const char* reportPath,
+                        const RunOptions& options) {
+  if (options.stop != nullptr && *options.stop)
+    return RunStatus::kStopped;
+  try {
+    m.PI_VALUE = kPiValue;
+    ReadInputSheet(m, sheetPath);
+    BuildDirectionFan(m);
+    ClearAccumulators(m);
+    // The report exists, empty, from before the first ray until it is replaced.
+    EmptyReport(reportPath);
+    const bool traced =
+        options.team != nullptr
+            ? TraceLaunchPoints(m, *options.team, options.onLaunchPointDone, options.stop)
+            : TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone,
+                                options.stop);
+    if (!traced)
+      return RunStatus::kStopped;
+    return ReplaceReport(m, reportPath) ? RunStatus::kCompleted : RunStatus::kFailed;
+  } catch (const std::exception&) {
+    // Out of memory, above all: whatever the report held before this run must not
+    // pass for its result.
+    EmptyReport(reportPath);
+    return RunStatus::kFailed;
+  }
 }
 
 }  // namespace illumtrace

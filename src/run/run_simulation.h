@@ -4,6 +4,7 @@
 // points cut into blocks and traced on every core (plan, blocks, outcome ring,
 // thread team), and the blocks added in the single-thread order.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,16 @@ struct RunOptions {
   // accumulators, in launch-point order, with the number done and the number in
   // the run.
   std::function<void(int64_t done, int64_t total)> onLaunchPointDone;
+  // When given and once true, the run stops at its next block: no report is
+  // written, and the report file is left empty.
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// How a run ended.
+enum class RunStatus {
+  kCompleted,  // the report is complete
+  kStopped,    // stopped on request; the report is empty (untouched if no block was due)
+  kFailed,     // out of memory, or the report could not be written; it is left empty
 };
 
 // The threads that trace for a requested count: the count itself, or for 0 every
@@ -32,10 +43,13 @@ struct RunOptions {
 unsigned TracingThreads(unsigned requested);
 
 // One complete job: reads the sheet, builds the fan, clears the accumulators,
-// opens the report, traces every launch point of the source (SRC_NZ axial
-// positions by SRC_NPHI azimuths) and writes the report last. The model is left
-// as a run on one thread leaves it.
-void RunSimulation(SimulationModel& m, const char* sheetPath = kInputSheetName,
-                   const char* reportPath = kReportName, const RunOptions& options = {});
+// empties the report, traces every launch point of the source (SRC_NZ axial
+// positions by SRC_NPHI azimuths) and writes the report last, into a new file
+// that replaces the report only once it is complete on the disk. The model is
+// left as a run on one thread leaves it. Reports nothing and throws nothing: a run
+// that runs out of memory for its threads finishes on the caller's thread alone,
+// and one that cannot finish at all leaves the report empty.
+RunStatus RunSimulation(SimulationModel& m, const char* sheetPath = kInputSheetName,
+                        const char* reportPath = kReportName, const RunOptions& options = {});
 
 }  // namespace illumtrace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <latch>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "run/outcome_ring.h"
 #include "run/trace_blocks.h"
@@ -22,52 +25,85 @@ void Report(const LaunchPointDone& onLaunchPointDone, int64_t done, int64_t tota
     onLaunchPointDone(done, total);
 }
 
+bool Stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
 // The plain loop, for runs without a plan (no ray to launch): it still places every
 // vertex and launch point and reports every launch point.
-void TraceEachLaunchPoint(SimulationModel& m, const LaunchPointDone& onLaunchPointDone) {
+bool TraceEachLaunchPoint(SimulationModel& m, const LaunchPointDone& onLaunchPointDone,
+                          const std::atomic<bool>* stop) {
   const int64_t total = m.SRC_NZ > 0 && m.SRC_NPHI > 0 ? int64_t{m.SRC_NZ} * m.SRC_NPHI : 0;
   int64_t done = 0;
   for (int i = 0; i < m.SRC_NZ; ++i) {
     PlaceVertices(m, i);
     for (int k = 0; k < m.SRC_NPHI; ++k) {
+      if (Stopped(stop))
+        return false;
       PlaceLaunchPoint(m, k);
       TraceSourcePoint(m);
       Report(onLaunchPointDone, ++done, total);
     }
   }
+  return true;
 }
 
 // One thread: every block traced on the caller's own model and added at once.
-void TraceOnCaller(SimulationModel& m, const TracePlan& plan,
-                   const LaunchPointDone& onLaunchPointDone) {
+bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
+                   const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   FanDirections directions(plan.fanEntries);
   OutcomeBlock outcomes(plan.blockEntries);
   for (int64_t block = 0; block < plan.blocks; ++block) {
+    if (Stopped(stop))
+      return false;
     const BlockPlace place = LocateBlock(plan, block);
     TraceBlock(m, directions, plan, place, outcomes);
     AddBlock(m, outcomes);
     if (EndsLaunchPoint(plan, block))
       Report(onLaunchPointDone, place.launchPoint + 1, plan.launchPoints);
   }
+  return true;
 }
+
+// What the workers of one run share. Everything they need is allocated before they
+// start, so that a worker never meets an allocation that could fail.
+struct WorkerShare {
+  WorkerShare(const TracePlan& plan, unsigned workers)
+      : ring(kSlotsPerWorker * static_cast<int32_t>(workers), plan.blockEntries, plan.blocks),
+        copied(workers) {
+    directions.reserve(workers);
+    for (unsigned w = 0; w < workers; ++w) directions.emplace_back(plan.fanEntries);
+  }
+  OutcomeRing ring;
+  std::vector<FanDirections> directions;  // one per worker
+  std::atomic<unsigned> nextWorker{0};
+  std::atomic<int64_t> nextBlock{0};
+  // The caller's model is read by every worker for its copy, and written only after.
+  std::latch copied;
+};
 
 // A worker: the model copied onto its own, then the next unclaimed block until none
-// is left.
+// is left or the run is stopped.
 void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const TracePlan& plan,
-                   OutcomeRing& ring, std::atomic<int64_t>& nextBlock, std::latch& copied) {
+                   WorkerShare& share, const std::atomic<bool>* stop) {
   tracer = m;
-  copied.count_down();
-  FanDirections directions(plan.fanEntries);
+  FanDirections& directions = share.directions[share.nextWorker.fetch_add(1)];
+  share.copied.count_down();
   for (;;) {
-    const int64_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+    if (Stopped(stop)) {
+      share.ring.Stop();
+      return;
+    }
+    const int64_t block = share.nextBlock.fetch_add(1, std::memory_order_relaxed);
     if (block >= plan.blocks)
       return;
-    OutcomeBlock& outcomes = ring.AwaitFreeSlot(block);
-    TraceBlock(tracer, directions, plan, LocateBlock(plan, block), outcomes);
-    ring.Publish(block);
+    OutcomeBlock* outcomes = share.ring.AwaitFreeSlot(block);
+    if (outcomes == nullptr)
+      return;
+    TraceBlock(tracer, directions, plan, LocateBlock(plan, block), *outcomes);
+    share.ring.Publish(block);
   }
 }
-
 // Leaves the caller's model as the plain loop leaves it after the launch point:
 // its vertices, launch point and last pass's indices, the last fan entry in state 0.
 void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint) {
@@ -89,13 +125,19 @@ void RetraceRay(SimulationModel& m, const TracePlan& plan, int64_t block, int32_
 }
 
 // The caller's part: adds the blocks as they come, in order.
-void AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ring,
-                      const LaunchPointDone& onLaunchPointDone) {
+bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ring,
+                      const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   int64_t lastTracedBlock = -1;
   int32_t lastTracedEntry = 0;
   for (int64_t block = 0; block < plan.blocks;) {
     const int64_t end = ring.AwaitPublished();
+    if (end < 0)
+      return false;
     for (; block < end; ++block) {
+      if (Stopped(stop)) {
+        ring.Stop();
+        return false;
+      }
       const OutcomeBlock& outcomes = ring.Published(block);
       AddBlock(m, outcomes);
       if (outcomes.lastTracedEntry != 0) {
@@ -112,46 +154,58 @@ void AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ri
     }
     ring.Release(end);
   }
+  return true;
 }
 
-void TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
-                    const LaunchPointDone& onLaunchPointDone) {
+bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
+                    const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   const unsigned workerCount =
       team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)));
-  if (workerCount == 0) {
-    TraceOnCaller(m, plan, onLaunchPointDone);
-    return;
+  std::unique_ptr<WorkerShare> share;
+  TracerTeam::Job job;
+  try {
+    if (workerCount > 0) {
+      share = std::make_unique<WorkerShare>(plan, workerCount);
+      job = [&](SimulationModel& tracer) { TraceOnWorker(m, tracer, plan, *share, stop); };
+    }
+  } catch (const std::bad_alloc&) {
+    share.reset();
   }
-  OutcomeRing ring(kSlotsPerWorker * static_cast<int32_t>(workerCount), plan.blockEntries,
-                   plan.blocks);
-  std::atomic<int64_t> nextBlock{0};
-  // The caller's model is read by every worker for its copy, and written only after.
-  std::latch copied(workerCount);
-  team.Start(workerCount, [&](SimulationModel& tracer) {
-    TraceOnWorker(m, tracer, plan, ring, nextBlock, copied);
-  });
-  copied.wait();
-  AddBlocksInOrder(m, plan, ring, onLaunchPointDone);
+  // Without workers, or memory for their share, the caller's thread traces alone;
+  // nothing has been added yet, so the report is the same.
+  if (share == nullptr)
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
+  team.Start(workerCount, std::move(job));
+  share->copied.wait();
+  bool traced = false;
+  try {
+    traced = AddBlocksInOrder(m, plan, share->ring, onLaunchPointDone, stop);
+  } catch (...) {
+    // The workers must be done with the ring before it goes.
+    share->ring.Stop();
+    team.Finish();
+    throw;
+  }
   team.Finish();
+  return traced;
 }
 
 }  // namespace
 
-void TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
-                       const LaunchPointDone& onLaunchPointDone) {
+bool TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
+                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   const TracePlan plan = PlanTrace(m, team.Size());
   if (plan.blocks == 0)
-    TraceEachLaunchPoint(m, onLaunchPointDone);
-  else if (team.Size() <= 1)
-    TraceOnCaller(m, plan, onLaunchPointDone);
-  else
-    TraceOnWorkers(m, plan, team, onLaunchPointDone);
+    return TraceEachLaunchPoint(m, onLaunchPointDone, stop);
+  if (team.Size() <= 1)
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
+  return TraceOnWorkers(m, plan, team, onLaunchPointDone, stop);
 }
 
-void TraceLaunchPoints(SimulationModel& m, unsigned threads,
-                       const LaunchPointDone& onLaunchPointDone) {
+bool TraceLaunchPoints(SimulationModel& m, unsigned threads,
+                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   TracerTeam team(threads);
-  TraceLaunchPoints(m, team, onLaunchPointDone);
+  return TraceLaunchPoints(m, team, onLaunchPointDone, stop);
 }
 
 }  // namespace illumtrace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -18,12 +19,19 @@ using LaunchPointDone = std::function<void(int64_t done, int64_t total)>;
 // TraceSourcePoint called for each launch point in turn. Each worker traces on its
 // own copy of the model; the caller's thread adds the blocks of outcomes in order,
 // calls onLaunchPointDone, and leaves the model as that plain loop leaves it. A
-// team of one thread leaves all the tracing to the caller's thread.
-void TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
-                       const LaunchPointDone& onLaunchPointDone);
+// team of one thread leaves all the tracing to the caller's thread, and so does a
+// team for whose workers there is not memory enough.
+//
+// Once *stop (when given) turns true, no further block is traced or added and the
+// call returns false, the accumulators holding part of the run; true when every
+// launch point was traced.
+bool TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
+                       const LaunchPointDone& onLaunchPointDone,
+                       const std::atomic<bool>* stop = nullptr);
 
 // The same on a team of the given number of threads, kept for this run only.
-void TraceLaunchPoints(SimulationModel& m, unsigned threads,
-                       const LaunchPointDone& onLaunchPointDone);
+bool TraceLaunchPoints(SimulationModel& m, unsigned threads,
+                       const LaunchPointDone& onLaunchPointDone,
+                       const std::atomic<bool>* stop = nullptr);
 
 }  // namespace illumtrace

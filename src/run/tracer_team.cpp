@@ -1,7 +1,7 @@
 #include "run/tracer_team.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 
 namespace illumtrace {
 
@@ -23,8 +23,9 @@ unsigned TracerTeam::Enlist(unsigned wanted) {
       threads_.emplace_back(&TracerTeam::Serve, this, static_cast<unsigned>(threads_.size()),
                             tracers_.back().get(), generation_);
     }
-  } catch (const std::system_error&) {
-    // The system refuses more threads: the run goes on with those it has.
+  } catch (const std::exception&) {
+    // The system refuses more threads, or the memory for them (std::system_error,
+    // std::bad_alloc): the run goes on with those it has.
     tracers_.resize(threads_.size());
   }
   return static_cast<unsigned>(std::min<size_t>(threads_.size(), wanted));

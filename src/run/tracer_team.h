@@ -32,7 +32,7 @@ class TracerTeam {
   }
 
   // Starts threads until `wanted` (at most Size()) are ready and returns how many
-  // are: fewer when the system refuses a thread.
+  // are: fewer when the system refuses a thread or the memory for one.
   unsigned Enlist(unsigned wanted);
 
   // Gives the job to the first `workers` ready threads, each with its own model,

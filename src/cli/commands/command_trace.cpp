@@ -77,7 +77,9 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
     options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
       progress.Update(done, total);
     };
-    RunSimulation(*model, sheetPath.c_str(), reportPath.c_str(), options);
+    if (RunSimulation(*model, sheetPath.c_str(), reportPath.c_str(), options) !=
+        RunStatus::kCompleted)
+      throw CommandError("cannot write the report " + reportPath);
   }
   std::cout << "Report: " << reportPath << "\n\n";
   PresentReport(std::cout, reportPath, line, ChooseTerminalStyle());
