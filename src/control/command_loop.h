@@ -7,9 +7,14 @@
 
 namespace illumtrace {
 
-// The life of the server: announces "0" in flag.txt, then once a second polls the
-// flag's first byte. "1" runs one simulation and answers "2"; "3" answers "0";
-// "Z" ends the loop after that cycle's sleep. Returns the exit status, always 0.
+// The life of the server. Takes the working folder's lock first and ends at once,
+// leaving the flag alone, when another server holds it. Announces "0" in
+// flag.txt, then polls the flag's first byte once a second, and at once whenever
+// the flag changes. "1" runs one simulation and answers "2"; "3" answers "0"; "Z"
+// ends the loop. An answer that cannot be written is written again every cycle
+// until it can. SIGTERM, SIGINT and SIGHUP stop a run at its next block (it still
+// answers "2", its report empty) and end the loop, and so does the removal of the
+// working folder. Returns the exit status, always 0.
 int RunCommandLoop(SimulationModel& m);
 
 }  // namespace illumtrace

@@ -1,24 +1,56 @@
 #include "control/flag_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace illumtrace {
 
+namespace {
+
+// Opened without waiting: a FIFO in the flag's place must not hold up the caller.
+int OpenFlag(const char* path, int access) {
+  int descriptor;
+  do {
+    descriptor = open(path, access | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+}  // namespace
+
 int ReadFlag(const char* path) {
-  std::FILE* flag = std::fopen(path, "rb");
-  if (flag == nullptr)
+  const int descriptor = OpenFlag(path, O_RDONLY);
+  if (descriptor < 0)
     return EOF;
-  const int command = std::fgetc(flag);
-  std::fclose(flag);
-  return command;
+  unsigned char command = 0;
+  ssize_t length;
+  do {
+    length = read(descriptor, &command, 1);
+  } while (length < 0 && errno == EINTR);
+  close(descriptor);
+  return length == 1 ? command : EOF;
 }
 
 bool WriteFlag(const char* path, char command) {
-  std::FILE* flag = std::fopen(path, "wb");
-  if (flag == nullptr)
+  const int descriptor = OpenFlag(path, O_WRONLY | O_CREAT);
+  if (descriptor < 0)
     return false;
-  const bool written = std::fputc(command, flag) != EOF;
-  return std::fclose(flag) == 0 && written;
+  ssize_t length;
+  do {
+    length = pwrite(descriptor, &command, 1, 0);
+  } while (length < 0 && errno == EINTR);
+  int cut = -1;
+  if (length == 1) {
+    do {
+      cut = ftruncate(descriptor, 1);
+    } while (cut != 0 && errno == EINTR);
+  }
+  // close is not retried: the descriptor is released even when it reports EINTR.
+  const bool closed = close(descriptor) == 0;
+  return length == 1 && cut == 0 && closed;
 }
 
 }  // namespace illumtrace

@@ -7,10 +7,14 @@ namespace illumtrace {
 // neither side needs a lock.
 inline constexpr const char* kFlagName = "flag.txt";
 
-// The flag's first byte; EOF for an empty file or one that cannot be opened.
+// The flag's first byte; EOF for an empty file or one that cannot be opened or
+// read. A flag that is no regular file (a FIFO) is read without waiting.
 int ReadFlag(const char* path);
 
-// Replaces the flag with the one command byte. False when it cannot be written.
+// Replaces the flag with the one command byte. The byte is written over the first
+// byte in place and the file is then cut to that byte, so a reader never finds
+// the file empty (only a file created here is empty for a moment). False when the
+// byte cannot be written, the file cannot be cut or closed.
 bool WriteFlag(const char* path, char command);
 
 }  // namespace illumtrace

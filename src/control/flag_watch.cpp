@@ -4,20 +4,27 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "control/flag_file.h"
 
 namespace illumtrace {
 
-FlagWatch::FlagWatch(const char* folder) {
+namespace {
+
+constexpr uint32_t kFlagChanges = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO;
+constexpr uint32_t kFolderChanges = IN_DELETE_SELF | IN_MOVE_SELF;
+// Events that concern no file in the folder but call for a look all the same:
+// the folder gone, its watch ended, events lost to a full queue.
+constexpr uint32_t kWatchEvents = kFolderChanges | IN_IGNORED | IN_Q_OVERFLOW;
+
+}  // namespace
+
+FlagWatch::FlagWatch(const char* folder, int wakeDescriptor) : wakeDescriptor_(wakeDescriptor) {
   descriptor_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (descriptor_ < 0)
     return;
-  constexpr uint32_t kFlagChanges = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO;
-  if (inotify_add_watch(descriptor_, folder, kFlagChanges) < 0) {
+  if (inotify_add_watch(descriptor_, folder, kFlagChanges | kFolderChanges) < 0) {
     close(descriptor_);
     descriptor_ = -1;
   }
@@ -29,19 +36,16 @@ FlagWatch::~FlagWatch() {
 }
 
 bool FlagWatch::WaitForChange(std::chrono::milliseconds timeout) {
-  if (descriptor_ < 0) {
-    std::this_thread::sleep_for(timeout);
-    return false;
-  }
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
       return false;
-    pollfd watched{descriptor_, POLLIN, 0};
-    const int ready = poll(&watched, 1, static_cast<int>(left.count()));
-    if (ready < 0)
+    // Unused entries have a negative descriptor, which poll skips.
+    pollfd watched[2] = {{descriptor_, POLLIN, 0}, {wakeDescriptor_, POLLIN, 0}};
+    const int ready = poll(watched, 2, static_cast<int>(left.count()));
+    if (ready < 0 || (ready > 0 && watched[1].revents != 0))
       return false;  // a signal, for the caller to look at
     if (ready > 0 && ReadEvents())
       return true;
@@ -51,15 +55,16 @@ bool FlagWatch::WaitForChange(std::chrono::milliseconds timeout) {
 bool FlagWatch::ReadEvents() {
   // Large enough for many events; inotify never splits one across reads.
   alignas(inotify_event) char buffer[4096];
-  bool flagChanged = false;
+  bool changed = false;
   for (;;) {
     const ssize_t length = read(descriptor_, buffer, sizeof buffer);
     if (length <= 0)
-      return flagChanged;
+      return changed;
     for (ssize_t at = 0; at < length;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && std::strcmp(event->name, kFlagName) == 0)
-        flagChanged = true;
+      if ((event->mask & kWatchEvents) != 0 ||
+          (event->len > 0 && std::strcmp(event->name, kFlagName) == 0))
+        changed = true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
