@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +334,45 @@ TEST_F(ReadInputSheetTest, RowsBeyondTheGridAreDropped) {
   const auto m = Read(path);
   EXPECT_EQ(m->NSURF, 14);
   EXPECT_EQ(m->CURV[14], 33);
+}
+
+// A sheet of 10000 rows is read up to the line end of row 119 and no further, so a
+// sheet that goes on for ever costs no more than one of 120 rows.
+TEST_F(ReadInputSheetTest, ReadingStopsAtTheLineEndOfTheLastRow) {
+  Sheet sheet;
+  for (int row = 0; row < 10000; ++row) sheet.Set(row, 1, std::to_string(row));
+  const std::string text = sheet.Text("\r\n");
+  size_t lastRowEnd = 0;
+  for (int row = 0; row < kSheetRows; ++row) lastRowEnd = text.find('\n', lastRowEnd) + 1;
+
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  auto grid = std::make_unique<InputGrid>();
+  ReadSheetText(file, *grid);
+  EXPECT_EQ(std::ftell(file), static_cast<long>(lastRowEnd));
+  std::fclose(file);
+  EXPECT_STREQ(grid->cell[kSheetRows - 1][1], "119");
+}
+
+// Only a regular file is read: a FIFO without a writer would hold the reader in
+// open for ever, a device such as /dev/zero would feed it for ever.
+TEST_F(ReadInputSheetTest, SheetThatIsNoRegularFileReadsAsMissing) {
+  const std::filesystem::path fifo = folder_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path zero = folder_ / "zero";
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::filesystem::path folder = folder_ / "folder";
+  std::filesystem::create_directory(folder);
+  for (const std::filesystem::path& path : {fifo, zero, folder}) {
+    SCOPED_TRACE(path.filename().string());
+    const auto m = Read(path.string());
+    EXPECT_EQ(m->NSURF, 0);
+    const auto grid = ReadGrid(path.string());
+    const auto empty = std::make_unique<InputGrid>();
+    EXPECT_EQ(std::memcmp(grid.get(), empty.get(), sizeof(InputGrid)), 0);
+  }
 }
 
 TEST_F(ReadInputSheetTest, NulByteEndsTheTextOfItsCell) {
