@@ -5,21 +5,28 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "support/sheet_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // A small train: a ring of 4 and a ring of 6 directions from four launch points
@@ -72,30 +79,63 @@ void ExpectCompleteReport(const std::string& report) {
   EXPECT_TRUE(report.ends_with("\r\n"));
 }
 
+// A train too heavy to finish within any test: the full fan through 100 surfaces,
+// 20 passes, from a million launch points. Only a stopped run ends it.
+std::string EndlessSheet() {
+  using illumtrace::SheetSurface;
+  const std::vector<double> air(20, 1.0);
+  const std::vector<double> glass(20, 1.5);
+  std::vector<SheetSurface> rows{{.dist = 10, .indices = air}};
+  for (int pair = 0; pair < 50; ++pair) {
+    rows.push_back({.curv = 0.01, .dist = 2, .indices = glass});
+    rows.push_back({.curv = -0.01, .dist = 10, .indices = air});
+  }
+  return illumtrace::SheetText({.fanFirstPolar = 0.05,
+                                .fanLastPolar = 1.4,
+                                .fanDensity = 400,
+                                .fanPolarSteps = 60,
+                                .sourceRadius = 1,
+                                .sourceLength = 4,
+                                .azimuths = 1000,
+                                .axialPositions = 1000,
+                                .cellXY = 2,
+                                .cellUV = 0.05},
+                               rows);
+}
+
 class ServerProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-server-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeFolder();
+    console_ = MakeFolder();
   }
 
   void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGKILL);
-      waitpid(server_, nullptr, 0);
+    for (const pid_t server : {server_, other_}) {
+      if (server > 0) {
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+      }
     }
-    fs::remove_all(folder_);
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+    fs::remove_all(console_, ignored);
   }
 
-  // Starts the server with the test folder as its working directory and its
-  // stdout and stderr sent to files there.
-  void StartServer() {
-    const std::string out = (folder_ / "server.stdout").string();
-    const std::string err = (folder_ / "server.stderr").string();
-    server_ = fork();
-    ASSERT_GE(server_, 0);
-    if (server_ == 0) {
+  static fs::path MakeFolder() {
+    std::string pattern = (fs::temp_directory_path() / "illumtrace-server-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    return pattern;
+  }
+
+  // Starts a server with the test folder as its working directory and its stdout
+  // and stderr sent to files named after it in a folder of their own.
+  pid_t Spawn(const std::string& name) const {
+    const std::string out = (console_ / (name + ".stdout")).string();
+    const std::string err = (console_ / (name + ".stderr")).string();
+    const pid_t server = fork();
+    if (server == 0) {
       const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0 ||
@@ -104,6 +144,12 @@ class ServerProcessTest : public ::testing::Test {
       execl(ILLUMTRACE_SERVER, ILLUMTRACE_SERVER, static_cast<char*>(nullptr));
       _exit(127);
     }
+    return server;
+  }
+
+  void StartServer() {
+    server_ = Spawn("server");
+    ASSERT_GT(server_, 0);
   }
 
   std::string Flag() const {
@@ -114,44 +160,88 @@ class ServerProcessTest : public ::testing::Test {
     WriteFile(folder_ / "flag.txt", text);
   }
 
-  // Polls until flag.txt holds exactly the text, or the limit passes.
-  bool WaitForFlag(const std::string& text, seconds limit = seconds(60)) const {
+  std::string Report() const {
+    return ReadFile(folder_ / "OUT_M.XLS");
+  }
+
+  // Polls until the condition holds, or the limit passes.
+  template <typename Condition>
+  static bool WaitUntil(Condition condition, seconds limit = seconds(60),
+                        milliseconds interval = milliseconds(50)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (Flag() == text)
+      if (condition())
         return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(interval);
     }
+    return condition();
+  }
+
+  // Polls until flag.txt holds exactly the text, or the limit passes, or the
+  // server has ended.
+  bool WaitForFlag(const std::string& text, seconds limit = seconds(60),
+                   milliseconds interval = milliseconds(50)) const {
+    WaitUntil([&] { return Flag() == text || !ServerRunning(); }, limit, interval);
     return Flag() == text;
   }
 
-  bool ServerRunning() {
+  // Waits until the run has emptied the report that the test put there before.
+  bool WaitForEmptiedReport() const {
+    return WaitUntil(
+        [&] {
+          std::error_code error;
+          return fs::file_size(folder_ / "OUT_M.XLS", error) == 0 && !error;
+        },
+        seconds(60), milliseconds(5));
+  }
+
+  // Whether the server has not ended; an ended one is left for WaitForExit.
+  bool ServerRunning() const {
+    siginfo_t info{};
+    return waitid(P_PID, server_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
+
+  // Waits for a server to end; returns its exit status, or -1 when it did not end
+  // normally within the limit.
+  static int WaitForExit(pid_t& server, seconds limit = seconds(30)) {
     int status = 0;
-    return waitpid(server_, &status, WNOHANG) == 0;
+    if (!WaitUntil([&] { return waitpid(server, &status, WNOHANG) == server; }, limit))
+      return -1;
+    server = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Waits for the server to end; returns its exit status, or -1 when it did not
-  // end normally within the limit.
   int WaitForExit(seconds limit = seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(server_, &status, WNOHANG) == server_) {
-        server_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+    return WaitForExit(server_, limit);
   }
 
-  void ExpectNothingPrinted() const {
-    EXPECT_EQ(ReadFile(folder_ / "server.stdout"), "");
-    EXPECT_EQ(ReadFile(folder_ / "server.stderr"), "");
+  // The files in the working folder: those of the protocol and no others, no
+  // half-written report left behind.
+  std::vector<std::string> FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Sets a limit of the running server, as a shell's ulimit would have at start.
+  void LimitServer(decltype(RLIMIT_AS) resource, rlim_t bytes) const {
+    rlimit limit{};
+    ASSERT_EQ(prlimit(server_, resource, nullptr, &limit), 0);
+    limit.rlim_cur = bytes;
+    ASSERT_EQ(prlimit(server_, resource, &limit, nullptr), 0);
+  }
+
+  void ExpectNothingPrinted(const std::string& name = "server") const {
+    EXPECT_EQ(ReadFile(console_ / (name + ".stdout")), "");
+    EXPECT_EQ(ReadFile(console_ / (name + ".stderr")), "");
   }
 
   fs::path folder_;
+  fs::path console_;
   pid_t server_ = 0;
+  pid_t other_ = 0;
 };
 
 TEST_F(ServerProcessTest, AnswersEveryCommandOfTheFrontEndAndEndsOnUpperCaseZ) {
@@ -211,6 +301,213 @@ TEST_F(ServerProcessTest, AnswersRunsWithoutSheetOrWritableReportAndKeepsRunning
   std::this_thread::sleep_for(seconds(2));
   EXPECT_TRUE(ServerRunning());
 
+  SetFlag("Z");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectNothingPrinted();
+}
+
+// Polled once a second, every answer below would come about a second after its
+// command, seven seconds in all; the server wakes when the flag changes.
+TEST_F(ServerProcessTest, AnswersAsSoonAsTheFlagChanges) {
+  WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  std::this_thread::sleep_for(milliseconds(300));  // the server waits in its cycle
+  const auto start = std::chrono::steady_clock::now();
+  for (int run = 0; run < 5; ++run) {
+    SetFlag("1");
+    ASSERT_TRUE(WaitForFlag("2", seconds(60), milliseconds(2)));
+  }
+  SetFlag("3");
+  ASSERT_TRUE(WaitForFlag("0", seconds(60), milliseconds(2)));
+  SetFlag("Z");
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(3500));
+  ExpectNothingPrinted();
+}
+
+// The report is complete or empty, never cut short, and the server answers "2"
+// either way: a file-size limit far below the report's size (as a full disk),
+// then a folder in which no new file can be made.
+TEST_F(ServerProcessTest, ReportThatCannotBeWrittenIsLeftEmptyNeverCut) {
+  WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  const std::vector<std::string> protocolFiles{"IN_FM.txt", "OUT_M.XLS", "flag.txt"};
+
+  LimitServer(RLIMIT_FSIZE, 16384);
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2"));
+  EXPECT_EQ(Report(), "");
+  EXPECT_EQ(FileNames(), protocolFiles);
+
+  LimitServer(RLIMIT_FSIZE, RLIM_INFINITY);
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2"));
+  ExpectCompleteReport(Report());
+
+  if (geteuid() != 0) {  // permissions do not hold root back
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    SetFlag("1");
+    ASSERT_TRUE(WaitForFlag("2"));
+    EXPECT_EQ(Report(), "");
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(FileNames(), protocolFiles);
+  }
+  EXPECT_TRUE(ServerRunning());
+  SetFlag("Z");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectNothingPrinted();
+}
+
+// SIGTERM, SIGINT and SIGHUP stop a run at its next block and end the server:
+// status 0, the report empty, no half-written file, "2" for the stopped run.
+// While idle they end it at once, the flag left as it was.
+TEST_F(ServerProcessTest, StopSignalsEndTheServerCleanly) {
+  WriteFile(folder_ / "IN_FM.txt", EndlessSheet());
+  for (const int stopSignal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(stopSignal));
+    WriteFile(folder_ / "OUT_M.XLS", "the previous report");
+    StartServer();
+    ASSERT_TRUE(WaitForFlag("0"));
+    SetFlag("1");
+    ASSERT_TRUE(WaitForEmptiedReport());
+    std::this_thread::sleep_for(milliseconds(100));
+    ASSERT_TRUE(ServerRunning());
+    kill(server_, stopSignal);
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(Report(), "");
+    EXPECT_EQ(Flag(), "2");
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"IN_FM.txt", "OUT_M.XLS", "flag.txt"}));
+    ExpectNothingPrinted();
+  }
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  kill(server_, SIGTERM);
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_EQ(Flag(), "0");
+  ExpectNothingPrinted();
+}
+
+TEST_F(ServerProcessTest, SecondServerInTheFolderEndsAtOnceAndLeavesTheFlagAlone) {
+  WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  SetFlag("x");
+  other_ = Spawn("second");
+  ASSERT_GT(other_, 0);
+  EXPECT_EQ(WaitForExit(other_), 0);
+  EXPECT_EQ(Flag(), "x");
+  ExpectNothingPrinted("second");
+
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2"));
+  ExpectCompleteReport(Report());
+  SetFlag("Z");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectNothingPrinted();
+}
+
+// A FIFO in the sheet's place once held the server in open, a link to /dev/zero
+// kept it reading, and a fan of two thousand million directions took it 91 s;
+// each is now answered at once (a FIFO and a device as an empty sheet).
+TEST_F(ServerProcessTest, SheetsThatOnceHeldTheServerUpAreAnsweredAtOnce) {
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_EQ(mkfifo((folder_ / "IN_FM.txt").c_str(), 0600), 0);
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2", seconds(30)));
+  ExpectCompleteReport(Report());
+  EXPECT_EQ(ReportLine(Report(), 1).substr(16), "0.000000");
+
+  fs::remove(folder_ / "IN_FM.txt");
+  fs::create_symlink("/dev/zero", folder_ / "IN_FM.txt");
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2", seconds(30)));
+  ExpectCompleteReport(Report());
+  EXPECT_EQ(ReportLine(Report(), 1).substr(16), "0.000000");
+
+  fs::remove(folder_ / "IN_FM.txt");
+  std::string sheet = kSmallSheet;
+  sheet.replace(sheet.find("FAN_DENS\t\t20"), 12, "FAN_DENS\t\t2147483647");
+  WriteFile(folder_ / "IN_FM.txt", sheet);
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2", seconds(30)));
+  ExpectCompleteReport(Report());
+  EXPECT_NE(ReportLine(Report(), 1).substr(16), "0.000000");
+
+  SetFlag("Z");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectNothingPrinted();
+}
+
+// An answer that cannot be written (here a file-size limit of 0 bytes) is written
+// on a later cycle once it can, and the "1" still in the file meanwhile starts no
+// second run, which would empty the report again.
+TEST_F(ServerProcessTest, AnswerThatCannotBeWrittenIsWrittenLaterWithoutAnotherRun) {
+  WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  LimitServer(RLIMIT_FSIZE, 0);
+  SetFlag("1");
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder_ / "OUT_M.XLS"); }));
+  std::this_thread::sleep_for(milliseconds(500));
+  WriteFile(folder_ / "OUT_M.XLS", "not the server's");
+  std::this_thread::sleep_for(seconds(3));
+  EXPECT_EQ(Flag(), "1");
+  EXPECT_EQ(Report(), "not the server's");
+
+  LimitServer(RLIMIT_FSIZE, RLIM_INFINITY);
+  EXPECT_TRUE(WaitForFlag("2", seconds(10)));
+  EXPECT_EQ(Report(), "not the server's");
+  SetFlag("Z");
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectNothingPrinted();
+}
+
+TEST_F(ServerProcessTest, RemovedFolderEndsTheServer) {
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  fs::remove_all(folder_);
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectNothingPrinted();
+}
+
+// An address space that leaves no room for the threads, or for the run at all:
+// every run is answered, its report complete or empty, nothing is printed, and
+// the server goes on. A run that fits on the caller's thread alone is complete.
+TEST_F(ServerProcessTest, ShortMemoryStillAnswersEveryRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs an address space of its own";
+#endif
+  WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
+  StartServer();
+  ASSERT_TRUE(WaitForFlag("0"));
+  rlim_t idleBytes = 0;
+  std::ifstream status("/proc/" + std::to_string(server_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:"))
+      idleBytes = std::stoull(line.substr(7)) * 1024;
+  }
+  ASSERT_GT(idleBytes, 0u);
+  struct Case {
+    rlim_t spareBytes;
+    bool complete;  // the run fits on the caller's thread, the threads do not
+  };
+  for (const Case c : {Case{0, false}, Case{256 << 10, false}, Case{4 << 20, true}}) {
+    SCOPED_TRACE(c.spareBytes);
+    LimitServer(RLIMIT_AS, idleBytes + c.spareBytes);
+    SetFlag("1");
+    ASSERT_TRUE(WaitForFlag("2"));
+    const std::string report = Report();
+    if (c.complete || !report.empty())
+      ExpectCompleteReport(report);
+    ASSERT_TRUE(ServerRunning());
+  }
+  LimitServer(RLIMIT_AS, RLIM_INFINITY);
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2"));
+  ExpectCompleteReport(Report());
   SetFlag("Z");
   EXPECT_EQ(WaitForExit(), 0);
   ExpectNothingPrinted();
