@@ -1,40 +1,23 @@
 #include "control/flag_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
+
+#include "support/scratch_folder.h"
 
 namespace illumtrace {
 namespace {
 
-namespace fs = std::filesystem;
-
 class FlagFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-flag-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    flag_ = (folder_ / kFlagName).string();
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-  }
-  std::string Bytes() const {
-    std::ifstream file(flag_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path folder_;
-  std::string flag_;
+  ScratchFolder folder_;
+  const std::string flag_ = (folder_ / kFlagName).string();
 };
 
 TEST_F(FlagFileTest, WritesOneByteOverWhateverTheFileHeld) {
@@ -42,7 +25,7 @@ TEST_F(FlagFileTest, WritesOneByteOverWhateverTheFileHeld) {
   std::ofstream(flag_, std::ios::binary) << "1\r\n1";
   EXPECT_EQ(ReadFlag(flag_.c_str()), '1');
   ASSERT_TRUE(WriteFlag(flag_.c_str(), '2'));
-  EXPECT_EQ(Bytes(), "2");
+  EXPECT_EQ(FileBytes(flag_), "2");
   std::ofstream(flag_, std::ios::binary).close();
   EXPECT_EQ(ReadFlag(flag_.c_str()), EOF);
   EXPECT_FALSE(WriteFlag((folder_ / "absent" / kFlagName).c_str(), '0'));

@@ -1,7 +1,6 @@
 #include "control/flag_watch.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,30 +10,13 @@
 
 #include "control/flag_file.h"
 #include "control/folder_lock.h"
+#include "support/scratch_folder.h"
 
 namespace illumtrace {
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-watch-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const {
-    return path_;
-  }
-
- private:
-  fs::path path_;
-};
 
 void WriteLater(const fs::path& file, char byte) {
   std::this_thread::sleep_for(milliseconds(50));

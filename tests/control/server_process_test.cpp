@@ -152,6 +152,19 @@ class ServerProcessTest : public ::testing::Test {
     ASSERT_GT(server_, 0);
   }
 
+  // Starts the server and waits for its "0".
+  void StartIdleServer() {
+    StartServer();
+    ASSERT_TRUE(WaitForFlag("0"));
+  }
+
+  // Ends the server as a front end does, with "Z", and checks that it said nothing.
+  void EndServer() {
+    SetFlag("Z");
+    EXPECT_EQ(WaitForExit(), 0);
+    ExpectNothingPrinted();
+  }
+
   std::string Flag() const {
     return ReadFile(folder_ / "flag.txt");
   }
@@ -301,17 +314,14 @@ TEST_F(ServerProcessTest, AnswersRunsWithoutSheetOrWritableReportAndKeepsRunning
   std::this_thread::sleep_for(seconds(2));
   EXPECT_TRUE(ServerRunning());
 
-  SetFlag("Z");
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  EndServer();
 }
 
 // Polled once a second, every answer below would come about a second after its
 // command, seven seconds in all; the server wakes when the flag changes.
 TEST_F(ServerProcessTest, AnswersAsSoonAsTheFlagChanges) {
   WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   std::this_thread::sleep_for(milliseconds(300));  // the server waits in its cycle
   const auto start = std::chrono::steady_clock::now();
   for (int run = 0; run < 5; ++run) {
@@ -331,8 +341,7 @@ TEST_F(ServerProcessTest, AnswersAsSoonAsTheFlagChanges) {
 // then a folder in which no new file can be made.
 TEST_F(ServerProcessTest, ReportThatCannotBeWrittenIsLeftEmptyNeverCut) {
   WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   const std::vector<std::string> protocolFiles{"IN_FM.txt", "OUT_M.XLS", "flag.txt"};
 
   LimitServer(RLIMIT_FSIZE, 16384);
@@ -355,9 +364,7 @@ TEST_F(ServerProcessTest, ReportThatCannotBeWrittenIsLeftEmptyNeverCut) {
     EXPECT_EQ(FileNames(), protocolFiles);
   }
   EXPECT_TRUE(ServerRunning());
-  SetFlag("Z");
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  EndServer();
 }
 
 // SIGTERM, SIGINT and SIGHUP stop a run at its next block and end the server:
@@ -368,8 +375,7 @@ TEST_F(ServerProcessTest, StopSignalsEndTheServerCleanly) {
   for (const int stopSignal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(stopSignal));
     WriteFile(folder_ / "OUT_M.XLS", "the previous report");
-    StartServer();
-    ASSERT_TRUE(WaitForFlag("0"));
+    ASSERT_NO_FATAL_FAILURE(StartIdleServer());
     SetFlag("1");
     ASSERT_TRUE(WaitForEmptiedReport());
     std::this_thread::sleep_for(milliseconds(100));
@@ -381,8 +387,7 @@ TEST_F(ServerProcessTest, StopSignalsEndTheServerCleanly) {
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"IN_FM.txt", "OUT_M.XLS", "flag.txt"}));
     ExpectNothingPrinted();
   }
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   kill(server_, SIGTERM);
   EXPECT_EQ(WaitForExit(), 0);
   EXPECT_EQ(Flag(), "0");
@@ -391,8 +396,7 @@ TEST_F(ServerProcessTest, StopSignalsEndTheServerCleanly) {
 
 TEST_F(ServerProcessTest, SecondServerInTheFolderEndsAtOnceAndLeavesTheFlagAlone) {
   WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   SetFlag("x");
   other_ = Spawn("second");
   ASSERT_GT(other_, 0);
@@ -403,17 +407,14 @@ TEST_F(ServerProcessTest, SecondServerInTheFolderEndsAtOnceAndLeavesTheFlagAlone
   SetFlag("1");
   ASSERT_TRUE(WaitForFlag("2"));
   ExpectCompleteReport(Report());
-  SetFlag("Z");
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  EndServer();
 }
 
 // A FIFO in the sheet's place once held the server in open, a link to /dev/zero
 // kept it reading, and a fan of two thousand million directions took it 91 s;
 // each is now answered at once (a FIFO and a device as an empty sheet).
 TEST_F(ServerProcessTest, SheetsThatOnceHeldTheServerUpAreAnsweredAtOnce) {
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   ASSERT_EQ(mkfifo((folder_ / "IN_FM.txt").c_str(), 0600), 0);
   SetFlag("1");
   ASSERT_TRUE(WaitForFlag("2", seconds(30)));
@@ -436,9 +437,7 @@ TEST_F(ServerProcessTest, SheetsThatOnceHeldTheServerUpAreAnsweredAtOnce) {
   ExpectCompleteReport(Report());
   EXPECT_NE(ReportLine(Report(), 1).substr(16), "0.000000");
 
-  SetFlag("Z");
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  EndServer();
 }
 
 // An answer that cannot be written (here a file-size limit of 0 bytes) is written
@@ -446,8 +445,7 @@ TEST_F(ServerProcessTest, SheetsThatOnceHeldTheServerUpAreAnsweredAtOnce) {
 // second run, which would empty the report again.
 TEST_F(ServerProcessTest, AnswerThatCannotBeWrittenIsWrittenLaterWithoutAnotherRun) {
   WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   LimitServer(RLIMIT_FSIZE, 0);
   SetFlag("1");
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder_ / "OUT_M.XLS"); }));
@@ -460,14 +458,11 @@ TEST_F(ServerProcessTest, AnswerThatCannotBeWrittenIsWrittenLaterWithoutAnotherR
   LimitServer(RLIMIT_FSIZE, RLIM_INFINITY);
   EXPECT_TRUE(WaitForFlag("2", seconds(10)));
   EXPECT_EQ(Report(), "not the server's");
-  SetFlag("Z");
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  EndServer();
 }
 
 TEST_F(ServerProcessTest, RemovedFolderEndsTheServer) {
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   fs::remove_all(folder_);
   EXPECT_EQ(WaitForExit(), 0);
   ExpectNothingPrinted();
@@ -481,8 +476,7 @@ TEST_F(ServerProcessTest, ShortMemoryStillAnswersEveryRun) {
   GTEST_SKIP() << "AddressSanitizer needs an address space of its own";
 #endif
   WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
-  StartServer();
-  ASSERT_TRUE(WaitForFlag("0"));
+  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
   rlim_t idleBytes = 0;
   std::ifstream status("/proc/" + std::to_string(server_) + "/status");
   for (std::string line; std::getline(status, line);) {
@@ -508,9 +502,7 @@ TEST_F(ServerProcessTest, ShortMemoryStillAnswersEveryRun) {
   SetFlag("1");
   ASSERT_TRUE(WaitForFlag("2"));
   ExpectCompleteReport(Report());
-  SetFlag("Z");
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  EndServer();
 }
 
 }  // namespace

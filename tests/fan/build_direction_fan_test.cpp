@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace illumtrace {
@@ -18,7 +19,8 @@ struct Direction {
   double v;
 };
 
-std::unique_ptr<SimulationModel> BuildFan(double th0, double th1, int32_t nth, int32_t density) {
+// A model holding the fan's parameters as a run has them.
+std::unique_ptr<SimulationModel> FanModel(double th0, double th1, int32_t nth, int32_t density) {
   auto m = std::make_unique<SimulationModel>();
   m->PI_VALUE = kPi;
   m->FAN_TH0 = th0;
@@ -26,6 +28,11 @@ std::unique_ptr<SimulationModel> BuildFan(double th0, double th1, int32_t nth, i
   m->FAN_NTH = nth;
   m->FAN_DENS = density;
   m->FAN_N = -1;  // must be overwritten, also by an empty fan
+  return m;
+}
+
+std::unique_ptr<SimulationModel> BuildFan(double th0, double th1, int32_t nth, int32_t density) {
+  auto m = FanModel(th0, th1, nth, density);
   BuildDirectionFan(*m);
   return m;
 }
@@ -117,17 +124,20 @@ TEST(BuildDirectionFan, OverfullFanKeepsTheLastDirectionInTheLastEntry) {
 // The fan built the long way: every direction generated, in order, each stored in
 // turn and every one past the 10000th into entry 10000. Only for fans small
 // enough to generate whole.
-int32_t ReferenceRingSize(int32_t density, double sinTheta) {
-  const double size = std::floor(std::fabs(density * sinTheta) + 0.5);
+double ReferenceTheta(const SimulationModel& m, int64_t b) {
+  return (m.FAN_TH1 - m.FAN_TH0) * b / m.FAN_NTH + m.FAN_TH0;
+}
+
+int32_t ReferenceRingSize(const SimulationModel& m, int64_t b) {
+  const double size = std::floor(std::fabs(m.FAN_DENS * std::sin(ReferenceTheta(m, b))) + 0.5);
   return size >= -2147483648.0 && size <= 2147483647.0 ? static_cast<int32_t>(size) : -1;
 }
 
 Direction ReferenceDirection(const SimulationModel& m, int64_t b, int32_t l) {
-  const double theta = (m.FAN_TH1 - m.FAN_TH0) * b / m.FAN_NTH + m.FAN_TH0;
+  const double theta = ReferenceTheta(m, b);
   const double st = std::sin(theta);
   const double ct = std::cos(theta);
-  const int32_t ringSize = ReferenceRingSize(m.FAN_DENS, st);
-  const double phi = m.PI_VALUE * 2 * l / ringSize;
+  const double phi = m.PI_VALUE * 2 * l / ReferenceRingSize(m, b);
   const double dx = std::cos(phi) * st;
   const double dy = std::sin(phi) * st;
   auto angle = [&](double component) {
@@ -141,16 +151,10 @@ Direction ReferenceDirection(const SimulationModel& m, int64_t b, int32_t l) {
 
 std::unique_ptr<SimulationModel> ReferenceFan(double th0, double th1, int32_t nth,
                                               int32_t density) {
-  auto m = std::make_unique<SimulationModel>();
-  m->PI_VALUE = kPi;
-  m->FAN_TH0 = th0;
-  m->FAN_TH1 = th1;
-  m->FAN_NTH = nth;
-  m->FAN_DENS = density;
+  auto m = FanModel(th0, th1, nth, density);
   int32_t count = 0;
   for (int64_t b = 0; b <= nth; ++b) {
-    const double theta = (th1 - th0) * b / nth + th0;
-    const int32_t ringSize = ReferenceRingSize(density, std::sin(theta));
+    const int32_t ringSize = ReferenceRingSize(*m, b);
     for (int32_t l = 0; l < ringSize; ++l) {
       if (count < kFanCapacity)
         ++count;
@@ -207,9 +211,9 @@ TEST(BuildDirectionFan, KeepsTheSameEntriesAsGeneratingEveryDirection) {
   }
 }
 
-// Fans too large to generate whole (the first two take minutes the long way):
-// the entries below 10000 are the first directions, entry 10000 the last
-// direction of the last ring that holds any.
+// Fans too large to generate whole (they take minutes the long way): the entries
+// below 10000 are the first directions, entry 10000 the last direction of the last
+// ring that holds any.
 TEST(BuildDirectionFan, TwoThousandMillionDirectionsKeepTheFirstAndTheLast) {
   struct Case {
     const char* name;
@@ -217,54 +221,39 @@ TEST(BuildDirectionFan, TwoThousandMillionDirectionsKeepTheFirstAndTheLast) {
     double th1;
     int32_t nth;
     int32_t density;
-    int64_t lastRing;
+    std::optional<int64_t> lastRing;  // none: the ring where the sine falls below 0.5
   };
   constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
   const Case cases[] = {
       {"two rings of the largest density", 0.2, 0.4, 1, kMost, 1},
       {"the most rings, filled", 0.2, 0.4, kMost, 1000, kMost},
-      // Rings hold a direction only where the sine reaches 0.5: the last of them
-      // lies far below the top, past 1.9 thousand million empty ones.
-      {"the most rings, the top ones empty", 0.6, 0.0, kMost, 1, -1},
-      {"the most rings and no density", 0.2, 0.4, kMost, 0, -2},
+      // Rings of density 1 hold a direction only where the sine reaches 0.5: the
+      // last of them lies far below the top, past 1.9 thousand million empty ones.
+      {"the most rings, the top ones empty", 0.6, 0.0, kMost, 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto m = BuildFan(c.th0, c.th1, c.nth, c.density);
-    if (c.lastRing == -2) {
-      EXPECT_EQ(m->FAN_N, 0);
-      continue;
-    }
     ASSERT_EQ(m->FAN_N, kFanCapacity);
-    int64_t lastRing = c.lastRing;
-    if (lastRing < 0) {
-      // Near where the polar angle falls to asin(0.5): the rings from a little
-      // above it to the top are empty.
-      auto ringSize = [&](int64_t b) {
-        return ReferenceRingSize(c.density, std::sin((c.th1 - c.th0) * b / c.nth + c.th0));
-      };
+    int64_t lastRing = c.lastRing.value_or(0);
+    if (!c.lastRing) {
       lastRing = static_cast<int64_t>(c.nth * (c.th0 - std::asin(0.5)) / (c.th0 - c.th1)) + 1000;
-      EXPECT_LE(ringSize(lastRing), 0);
-      while (ringSize(lastRing) <= 0) --lastRing;
+      EXPECT_LE(ReferenceRingSize(*m, lastRing), 0);
+      while (ReferenceRingSize(*m, lastRing) <= 0) --lastRing;
     }
-    // The first ring holds more than 10000 directions in the first case; in the
-    // others each ring holds few, so the first entries span many rings.
     int32_t entry = 1;
     for (int64_t b = 0; entry < kFanCapacity; ++b) {
-      const double theta = (c.th1 - c.th0) * b / c.nth + c.th0;
-      const int32_t ringSize = ReferenceRingSize(c.density, std::sin(theta));
-      for (int32_t l = 0; l < ringSize && entry < kFanCapacity; ++l, ++entry) {
+      for (int32_t l = 0; l < ReferenceRingSize(*m, b) && entry < kFanCapacity; ++l, ++entry) {
         const Direction d = ReferenceDirection(*m, b, l);
         ASSERT_EQ(m->FAN_U[entry], d.u) << "entry " << entry;
         ASSERT_EQ(m->FAN_V[entry], d.v) << "entry " << entry;
       }
     }
-    const double lastTheta = (c.th1 - c.th0) * lastRing / c.nth + c.th0;
-    const Direction last =
-        ReferenceDirection(*m, lastRing, ReferenceRingSize(c.density, std::sin(lastTheta)) - 1);
+    const Direction last = ReferenceDirection(*m, lastRing, ReferenceRingSize(*m, lastRing) - 1);
     EXPECT_EQ(m->FAN_U[kFanCapacity], last.u);
     EXPECT_EQ(m->FAN_V[kFanCapacity], last.v);
   }
+  EXPECT_EQ(BuildFan(0.2, 0.4, kMost, 0)->FAN_N, 0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,22 +11,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "report/write_report.h"
+#include "support/scratch_folder.h"
 
 namespace illumtrace {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> FileNames(const fs::path& folder) {
   std::vector<std::string> names;
@@ -39,9 +33,6 @@ std::vector<std::string> FileNames(const fs::path& folder) {
 class ReplaceReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-replace-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     m_->RAY_TOTAL = 12.5;
     m_->IXY[3][7] = 2.25;
     m_->BIN_XY = 0.5;
@@ -52,16 +43,11 @@ class ReplaceReportTest : public ::testing::Test {
     fs::remove(plain);
   }
 
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
-
   fs::path ReportPath() const {
     return folder_ / kReportName;
   }
 
-  fs::path folder_;
+  ScratchFolder folder_;
   std::unique_ptr<SimulationModel> m_ = std::make_unique<SimulationModel>();
   std::string report_;
 };
@@ -75,7 +61,7 @@ TEST_F(ReplaceReportTest, PutsTheCompleteReportInPlaceWithTheOldPermissions) {
   EXPECT_EQ(fs::status(ReportPath()).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                         fs::perms::group_read |
                                                         fs::perms::group_write);
-  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{kReportName});
+  EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{kReportName});
 }
 
 TEST_F(ReplaceReportTest, WritesWhereASymbolicLinkLeads) {
@@ -107,20 +93,20 @@ TEST_F(ReplaceReportTest, FailureLeavesTheFileAsItWasAndNothingBehind) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(FileBytes(ReportPath()), "left empty by the run");
-  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{kReportName});
+  EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{kReportName});
 
   if (geteuid() != 0) {  // permissions do not hold root back
-    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(folder_.path(), fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_FALSE(ReplaceReport(*m_, ReportPath().c_str()));
     EXPECT_EQ(FileBytes(ReportPath()), "left empty by the run");
-    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(folder_.path(), fs::perms::owner_write, fs::perm_options::add);
   }
 
   fs::remove(ReportPath());
   fs::create_directory(ReportPath());
   EXPECT_FALSE(ReplaceReport(*m_, ReportPath().c_str()));
   EXPECT_TRUE(fs::is_directory(ReportPath()));
-  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{kReportName});
+  EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{kReportName});
 }
 
 TEST(WriteReport, SaysWhenTheDiskIsFull) {
@@ -132,16 +118,14 @@ TEST(WriteReport, SaysWhenTheDiskIsFull) {
 }
 
 TEST(EmptyReport, CreatesOrEmptiesTheReport) {
-  std::string pattern = (fs::temp_directory_path() / "illumtrace-empty-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path report = fs::path(pattern) / kReportName;
+  const ScratchFolder folder;
+  const fs::path report = folder / kReportName;
   EXPECT_TRUE(EmptyReport(report.c_str()));
   EXPECT_EQ(fs::file_size(report), 0u);
   std::ofstream(report) << "the previous report";
   EXPECT_TRUE(EmptyReport(report.c_str()));
   EXPECT_EQ(fs::file_size(report), 0u);
-  EXPECT_FALSE(EmptyReport((fs::path(pattern) / "absent" / kReportName).c_str()));
-  fs::remove_all(pattern);
+  EXPECT_FALSE(EmptyReport((folder / "absent" / kReportName).c_str()));
 }
 
 }  // namespace

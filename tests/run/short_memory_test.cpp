@@ -4,7 +4,6 @@
 // whatever would take the bytes held through it beyond a budget.
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 
 #include "input/read_input_sheet.h"
 #include "run/run_simulation.h"
+#include "support/scratch_folder.h"
 #include "support/sheet_text.h"
 #include "trace/ray_weight.h"
 
@@ -81,20 +81,12 @@ class MemoryBudget {
   }
 };
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The fan directions one tracer keeps: the largest allocation a tracer makes.
 constexpr long long kFanDirectionBytes = (kFanCapacity + 1) * sizeof(Transverse);
 
 class ShortMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-memory-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     // Two launch points and the full fan of 10000 directions through a lens.
     const std::vector<double> air{1.0};
     WriteSheet(Sheet(), SheetText({.fanFirstPolar = 0.05,
@@ -118,10 +110,6 @@ class ShortMemory : public ::testing::Test {
     ASSERT_EQ(m->FAN_N, kFanCapacity);
     oneThreadReport_ = FileBytes(Report());
   }
-  void TearDown() override {
-    fs::remove_all(folder_);
-  }
-
   fs::path Sheet() const {
     return folder_ / "IN_FM.txt";
   }
@@ -129,7 +117,7 @@ class ShortMemory : public ::testing::Test {
     return folder_ / "OUT_M.XLS";
   }
 
-  fs::path folder_;
+  ScratchFolder folder_;
   std::string oneThreadReport_;
 };
 
@@ -160,7 +148,7 @@ TEST_F(ShortMemory, RunThatCannotFinishLeavesTheReportEmpty) {
     EXPECT_EQ(RunSimulation(*m, Sheet().c_str(), Report().c_str()), RunStatus::kFailed);
   }
   EXPECT_EQ(FileBytes(Report()), "");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 2);
 }
 
 TEST(TracerTeamShortMemory, StartsTheThreadsThereIsMemoryFor) {

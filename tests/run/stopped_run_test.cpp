@@ -1,7 +1,6 @@
 // A run asked to stop ends at its next block: no report, the report file left
 // empty, on any thread count and on the plain loop of a run without rays.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,17 +11,13 @@
 #include <vector>
 
 #include "run/run_simulation.h"
+#include "support/scratch_folder.h"
 #include "support/sheet_text.h"
 
 namespace illumtrace {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 size_t FileCount(const fs::path& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
@@ -49,16 +44,7 @@ std::string LensSheet(int passes) {
 
 class StoppedRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-stop-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-  }
-
-  fs::path folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(StoppedRun, EndsAtTheNextBlockAndLeavesTheReportEmpty) {
@@ -88,7 +74,7 @@ TEST_F(StoppedRun, EndsAtTheNextBlockAndLeavesTheReportEmpty) {
     EXPECT_EQ(RunSimulation(*m, sheet.c_str(), report.c_str(), options), RunStatus::kStopped);
     EXPECT_EQ(launchPointsSeen, 2);
     EXPECT_EQ(FileBytes(report), "");
-    EXPECT_EQ(FileCount(folder_), 2u);  // the sheet and the report, nothing else
+    EXPECT_EQ(FileCount(folder_.path()), 2u);  // the sheet and the report, nothing else
   }
 }
 
