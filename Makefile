@@ -1,9 +1,14 @@
 # Drives CMake: `make` builds, `make test` builds and runs every test twice (a
 # Release build and a build with AddressSanitizer and UndefinedBehaviorSanitizer),
 # `make demo` runs the server on the example sheet, `make bench` times tracing on
-# 1 to all cores and a sweep against single traces.
+# 1 to all cores, a sweep against single traces and the server's answer to the
+# front end, `make fuzz` builds the fuzzers with clang and runs each one for
+# FUZZ_SECONDS on the corpus in tests/fuzz/corpus.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
+FUZZ_DIR := build/fuzz
+FUZZERS := sheet_reader short_run
+FUZZ_SECONDS := 60
 JOBS := $(shell nproc)
 
 # Debian packages each target needs; tools/require-packages installs the missing
@@ -11,9 +16,10 @@ JOBS := $(shell nproc)
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
   openmpi-bin libopenmpi-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
+FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
 REQUIRE := tools/require-packages
 
-.PHONY: all build sanitize test demo bench format clean
+.PHONY: all build sanitize test demo bench fuzz format clean
 
 all: build
 
@@ -39,6 +45,21 @@ demo: build
 bench: build
 	$(BUILD_DIR)/bin/illumtrace-bench
 	$(BUILD_DIR)/bin/illumtrace-sweep-bench
+	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
+
+# New inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/crash-*; an input
+# worth keeping is copied into tests/fuzz/corpus, where `make test` replays it.
+fuzz:
+	$(REQUIRE) $(FUZZ_PACKAGES)
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DILLUMTRACE_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target $(addsuffix _fuzzer,$(FUZZERS))
+	for fuzzer in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$fuzzer && \
+	  $(FUZZ_DIR)/bin/$${fuzzer}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$fuzzer tests/fuzz/corpus/$$fuzzer \
+	    || exit 1; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
