@@ -104,6 +104,7 @@ void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const Trac
     share.ring.Publish(block);
   }
 }
+
 // Leaves the caller's model as the plain loop leaves it after the launch point:
 // its vertices, launch point and last pass's indices, the last fan entry in state 0.
 void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint) {
