@@ -5,7 +5,7 @@
 #include <latch>
 #include <memory>
 #include <new>
-#include <vector>
+#include <optional>
 
 #include "run/outcome_ring.h"
 #include "run/trace_blocks.h"
@@ -65,30 +65,40 @@ bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
   return true;
 }
 
-// What the workers of one run share. Everything they need is allocated before they
-// start, so that a worker never meets an allocation that could fail.
+// What the workers of one run share with the caller.
 struct WorkerShare {
   WorkerShare(const TracePlan& plan, unsigned workers)
       : ring(kSlotsPerWorker * static_cast<int32_t>(workers), plan.blockEntries, plan.blocks),
-        copied(workers) {
-    directions.reserve(workers);
-    for (unsigned w = 0; w < workers; ++w) directions.emplace_back(plan.fanEntries);
-  }
+        retraceDirections(plan.fanEntries),
+        workers(workers),
+        copied(workers) {}
   OutcomeRing ring;
-  std::vector<FanDirections> directions;  // one per worker
-  std::atomic<unsigned> nextWorker{0};
+  // For the run's last traced ray, which the caller traces again.
+  FanDirections retraceDirections;
+  OutcomeBlock retraceOutcome{1};
+  const unsigned workers;
+  std::atomic<unsigned> workersWithoutMemory{0};
   std::atomic<int64_t> nextBlock{0};
   // The caller's model is read by every worker for its copy, and written only after.
   std::latch copied;
 };
 
 // A worker: the model copied onto its own, then the next unclaimed block until none
-// is left or the run is stopped.
+// is left or the run is stopped. A worker without the memory for its fan
+// directions traces nothing and leaves its blocks to the others; when none of them
+// has the memory, the ring is stopped.
 void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const TracePlan& plan,
                    WorkerShare& share, const std::atomic<bool>* stop) {
   tracer = m;
-  FanDirections& directions = share.directions[share.nextWorker.fetch_add(1)];
   share.copied.count_down();
+  std::optional<FanDirections> directions;
+  try {
+    directions.emplace(plan.fanEntries);
+  } catch (const std::bad_alloc&) {
+    if (share.workersWithoutMemory.fetch_add(1) + 1 == share.workers)
+      share.ring.Stop();
+    return;
+  }
   for (;;) {
     if (Stopped(stop)) {
       share.ring.Stop();
@@ -100,7 +110,7 @@ void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const Trac
     OutcomeBlock* outcomes = share.ring.AwaitFreeSlot(block);
     if (outcomes == nullptr)
       return;
-    TraceBlock(tracer, directions, plan, LocateBlock(plan, block), *outcomes);
+    TraceBlock(tracer, *directions, plan, LocateBlock(plan, block), *outcomes);
     share.ring.Publish(block);
   }
 }
@@ -116,18 +126,18 @@ void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchP
 
 // Traces one ray again on the caller's model, leaving the ray state, RAY_OK and the
 // decentres the surfaces rewrite as the ray left them in the worker.
-void RetraceRay(SimulationModel& m, const TracePlan& plan, int64_t block, int32_t entry) {
+void RetraceRay(SimulationModel& m, WorkerShare& share, const TracePlan& plan, int64_t block,
+                int32_t entry) {
   BlockPlace place = LocateBlock(plan, block);
   place.firstEntry = entry;
   place.lastEntry = entry;
-  FanDirections directions(plan.fanEntries);
-  OutcomeBlock outcome(1);
-  TraceBlock(m, directions, plan, place, outcome);
+  TraceBlock(m, share.retraceDirections, plan, place, share.retraceOutcome);
 }
 
 // The caller's part: adds the blocks as they come, in order.
-bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ring,
+bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& share,
                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+  OutcomeRing& ring = share.ring;
   int64_t lastTracedBlock = -1;
   int32_t lastTracedEntry = 0;
   for (int64_t block = 0; block < plan.blocks;) {
@@ -149,7 +159,7 @@ bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, OutcomeRing& ri
         continue;
       const int64_t launchPoint = block / plan.blocksPerLaunchPoint;
       if (block + 1 == plan.blocks && lastTracedBlock >= 0)
-        RetraceRay(m, plan, lastTracedBlock, lastTracedEntry);
+        RetraceRay(m, share, plan, lastTracedBlock, lastTracedEntry);
       LeaveLaunchPoint(m, plan, launchPoint);
       Report(onLaunchPointDone, launchPoint + 1, plan.launchPoints);
     }
@@ -172,15 +182,15 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   } catch (const std::bad_alloc&) {
     share.reset();
   }
-  // Without workers, or memory for their share, the caller's thread traces alone;
-  // nothing has been added yet, so the report is the same.
+  // Without workers, or memory for them, the caller's thread traces alone; nothing
+  // has been added yet, so the report is the same.
   if (share == nullptr)
     return TraceOnCaller(m, plan, onLaunchPointDone, stop);
   team.Start(workerCount, std::move(job));
   share->copied.wait();
   bool traced = false;
   try {
-    traced = AddBlocksInOrder(m, plan, share->ring, onLaunchPointDone, stop);
+    traced = AddBlocksInOrder(m, plan, *share, onLaunchPointDone, stop);
   } catch (...) {
     // The workers must be done with the ring before it goes.
     share->ring.Stop();
@@ -188,6 +198,10 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
     throw;
   }
   team.Finish();
+  const bool noWorkerHadMemory = share->workersWithoutMemory == workerCount;
+  share.reset();
+  if (!traced && noWorkerHadMemory && !Stopped(stop))
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
   return traced;
 }
 

@@ -27,13 +27,21 @@ std::atomic<long long> heldBytes{0};
 std::atomic<long long> heldLimit{-1};  // -1: no limit
 
 void* Allocate(std::size_t size) {
-  const long long limit = heldLimit.load();
-  if (limit >= 0 && heldBytes.load() + static_cast<long long>(size) > limit)
-    throw std::bad_alloc();
+  // The bytes are taken from the budget before they are allocated, so that threads
+  // allocating at once cannot overdraw it together.
+  const auto bytes = static_cast<long long>(size);
+  long long held = heldBytes.load();
+  do {
+    const long long limit = heldLimit.load();
+    if (limit >= 0 && held + bytes > limit)
+      throw std::bad_alloc();
+  } while (!heldBytes.compare_exchange_weak(held, held + bytes));
   void* memory = std::malloc(size > 0 ? size : 1);
-  if (memory == nullptr)
+  if (memory == nullptr) {
+    heldBytes -= bytes;
     throw std::bad_alloc();
-  heldBytes += static_cast<long long>(malloc_usable_size(memory));
+  }
+  heldBytes += static_cast<long long>(malloc_usable_size(memory)) - bytes;
   return memory;
 }
 
@@ -122,19 +130,26 @@ class ShortMemory : public ::testing::Test {
 };
 
 // Eight workers kept from earlier runs, as a server has them, but memory for the
-// fan directions of two tracers only: the caller's thread traces alone.
-TEST_F(ShortMemory, RunTooBigForItsWorkersFinishesOnTheCallersThread) {
+// fan directions of two to four tracers only, the ring of outcomes included: the
+// caller's thread traces alone when the workers' share does not fit or no worker
+// gets its directions, or the one worker that gets them traces every block.
+TEST_F(ShortMemory, RunTooBigForItsWorkersFinishesOnFewerThreads) {
   TracerTeam team(8);
   ASSERT_EQ(team.Enlist(8), 8u);
   RunOptions options;
   options.team = &team;
   const auto m = std::make_unique<SimulationModel>();
-  std::ofstream(Report()) << "the previous report";
-  {
-    const MemoryBudget budget(std::max<long long>(sizeof(InputGrid), 2 * kFanDirectionBytes));
-    EXPECT_EQ(RunSimulation(*m, Sheet().c_str(), Report().c_str(), options), RunStatus::kCompleted);
+  for (const long long tracers : {2, 3, 4}) {
+    SCOPED_TRACE(tracers);
+    std::ofstream(Report()) << "the previous report";
+    {
+      const MemoryBudget budget(
+          std::max<long long>(sizeof(InputGrid), tracers * kFanDirectionBytes));
+      EXPECT_EQ(RunSimulation(*m, Sheet().c_str(), Report().c_str(), options),
+                RunStatus::kCompleted);
+    }
+    EXPECT_EQ(FileBytes(Report()), oneThreadReport_);
   }
-  EXPECT_EQ(FileBytes(Report()), oneThreadReport_);
   // With the memory back the workers trace again.
   EXPECT_EQ(RunSimulation(*m, Sheet().c_str(), Report().c_str(), options), RunStatus::kCompleted);
   EXPECT_EQ(FileBytes(Report()), oneThreadReport_);
