@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/sheet_numbers.h"
+#include "input/sheet_tokens.h"
 
 namespace illumtrace {
 namespace {
@@ -350,7 +351,8 @@ TEST_F(ReadInputSheetTest, ReadingStopsAtTheLineEndOfTheLastRow) {
   std::fwrite(text.data(), 1, text.size(), file);
   std::rewind(file);
   auto grid = std::make_unique<InputGrid>();
-  ReadSheetText(file, *grid);
+  SheetGridFiller filler{*grid};
+  TokeniseSheet(file, filler, kSheetRows);
   EXPECT_EQ(std::ftell(file), static_cast<long>(lastRowEnd));
   std::fclose(file);
   EXPECT_STREQ(grid->cell[kSheetRows - 1][1], "119");
