@@ -1,8 +1,5 @@
 #include "fuzz/fuzz_harness.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -11,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "input/read_input_sheet.h"
 #include "input/sheet_numbers.h"
 #include "run/run_simulation.h"
+#include "support/scratch_folder.h"
 
 namespace illumtrace {
 
@@ -25,30 +22,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder of this process's own for the sheet and the report, removed at exit.
-const fs::path& ScratchFolder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "illumtrace-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(ScratchFolder(), ignored);
-    });
-    return fs::path(pattern);
-  }();
-  return folder;
+const fs::path& ScratchPath() {
+  static const ScratchFolder folder;
+  return folder.path();
 }
 
 fs::path WriteInput(const std::string& name, const void* data, size_t size) {
-  const fs::path path = ScratchFolder() / name;
+  const fs::path path = ScratchPath() / name;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::unique_ptr<InputGrid> ReadGrid(const fs::path& sheet) {
@@ -123,7 +106,7 @@ std::string FuzzShortRun(const uint8_t* data, size_t size) {
   CapCell(*grid, "FAN_DENS", -16, 16);
   const std::string text = GridText(*grid);
   const fs::path sheet = WriteInput(kInputSheetName, text.data(), text.size());
-  const fs::path report = ScratchFolder() / kReportName;
+  const fs::path report = ScratchPath() / kReportName;
 
   const auto m = std::make_unique<SimulationModel>();
   RunOptions oneThread;
