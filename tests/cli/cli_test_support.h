@@ -9,13 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +28,24 @@
 namespace illumtrace::cli::testing {
 
 namespace fs = std::filesystem;
+
+// Four launch points, a ring of 4 and a ring of 6 directions, one plane.
+inline constexpr const char* kSmallSheet =
+    "small sheet\r\n\r\n"
+    "FAN_TH0\t\t0.2\r\nFAN_TH1\t\t0.3\r\nFAN_DENS\t\t20\r\nFAN_NTH\t\t1\r\n"
+    "SRC_R\t\t1\r\nSRC_L\t\t1\r\nSRC_NPHI\t\t4\r\nSRC_NZ\t\t1\r\n"
+    "BIN_XY\t\t1\r\nBIN_UV\t\t0.1\r\nP_I P_J\t\t20\t20\r\n\r\n"
+    "NSURF\t1\r\nNSET\t1\r\n\r\n\r\n\r\n"
+    "source\t0\t10\t0\t0\t0\t0\t0\t1\r\n"
+    "plane\t0\t0\t0\t0\t1\t0\t0\t1\r\n";
+
+// The small sheet with 100 million launch points along the lamp: a run of
+// many minutes, for interrupting.
+inline std::string EndlessSheet() {
+  std::string sheet = kSmallSheet;
+  sheet.replace(sheet.find("SRC_NZ\t\t1"), 9, "SRC_NZ\t\t100000000");
+  return sheet;
+}
 
 // A fresh folder under the system's temporary directory, removed afterwards.
 class TempFolder {
@@ -106,20 +128,34 @@ inline ToolResult RunInFolder(const std::string& command, const TempFolder& fold
   return result;
 }
 
-// Runs the built tool with the arguments (already quoted for the shell where
-// needed) in the folder, with NO_COLOR set, capturing both output streams.
-inline ToolResult RunTool(const std::string& arguments, const TempFolder& folder) {
-  return RunInFolder(std::string("'") + ILLUMTRACE_CLI + "' " + arguments, folder);
+// Runs the program with the arguments (already quoted for the shell where
+// needed) in the folder, with NO_COLOR and the further environment settings
+// ("NAME='value' ..."), capturing both output streams.
+inline ToolResult RunProgram(const std::string& program, const std::string& arguments,
+                             const TempFolder& folder, const std::string& environment = "") {
+  return RunInFolder(environment + " '" + program + "' " + arguments, folder);
 }
 
-// Starts the tool with the arguments, its standard output into the file (or
-// thrown away), its standard error thrown away. Returns its process id, or -1.
+// Runs the built tool, as RunProgram does.
+inline ToolResult RunTool(const std::string& arguments, const TempFolder& folder,
+                          const std::string& environment = "") {
+  return RunProgram(ILLUMTRACE_CLI, arguments, folder, environment);
+}
+
+// Starts the tool with the arguments and the further environment settings
+// ("NAME=value"), its standard output into the file (or thrown away), its
+// standard error thrown away. Returns its process id, or -1.
 inline pid_t StartTool(std::vector<std::string> arguments,
-                       const std::string& outputFile = "/dev/null") {
+                       const std::string& outputFile = "/dev/null",
+                       std::vector<std::string> environment = {}) {
   arguments.insert(arguments.begin(), ILLUMTRACE_CLI);
   std::vector<char*> words;
   for (std::string& argument : arguments) words.push_back(argument.data());
   words.push_back(nullptr);
+  std::vector<char*> settings;
+  for (char** setting = environ; *setting != nullptr; ++setting) settings.push_back(*setting);
+  for (std::string& setting : environment) settings.push_back(setting.data());
+  settings.push_back(nullptr);
   posix_spawn_file_actions_t streams;
   posix_spawn_file_actions_init(&streams);
   posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, outputFile.c_str(),
@@ -132,11 +168,50 @@ inline pid_t StartTool(std::vector<std::string> arguments,
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t tool = -1;
-  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), environ) != 0)
+  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), settings.data()) != 0)
     tool = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&streams);
   return tool;
+}
+
+// Looks every 20 ms, for at most two minutes (a loaded machine), until the
+// condition holds; true when it did.
+inline bool WaitUntil(const std::function<bool()>& condition) {
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+       std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+    if (condition())
+      return true;
+  }
+  return false;
+}
+
+// As WaitUntil, but gives up when the process ends (it is left unreaped).
+inline bool WaitWhileRunning(pid_t process, const std::function<bool()>& condition) {
+  bool ended = false;
+  WaitUntil([&] {
+    if (condition())
+      return true;
+    siginfo_t exit{};
+    ended = waitid(P_PID, static_cast<id_t>(process), &exit, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            exit.si_pid == process;
+    return ended;
+  });
+  return !ended && condition();
+}
+
+// The names of the entries in the folder, sorted, but for the output streams
+// that RunInFolder captures there.
+inline std::vector<std::string> EntriesOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != ".out" && name != ".err")
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The ids of the processes whose working directory is the folder.

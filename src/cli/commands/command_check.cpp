@@ -30,7 +30,8 @@ constexpr const char* kHelp =
     "text after a number is ignored, a byte-order mark makes a cell read 0).\n"
     "\n"
     "Options:\n"
-    "  -h, --help  show this help\n"
+    "  --color=WHEN  accepted as by every command; check draws no colour\n"
+    "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 nothing to warn about; 2 warnings; 1 the sheet cannot be read;\n"
     "64 wrong command line.\n";

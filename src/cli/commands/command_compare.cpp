@@ -2,6 +2,7 @@
 
 #include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
+#include "cli/output/output_paths.h"
 #include "cli/reports/report_comparison.h"
 #include "cli/terminal/terminal.h"
 
@@ -23,19 +24,21 @@ constexpr const char* kHelp =
     "Last it says whether the two files are the same, byte for byte.\n"
     "\n"
     "Options:\n"
-    "  --png PREFIX  also write the difference figures PREFIX-IXY-diff.png,\n"
-    "                PREFIX-IUV-diff.png and PREFIX-IUV_P-diff.png\n"
-    "  --svg PREFIX  the same figures as SVG (PREFIX-IXY-diff.svg, ...)\n"
-    "  --pdf PREFIX  the same figures as PDF (PREFIX-IXY-diff.pdf, ...)\n"
-    "  -h, --help    show this help\n"
+    "  --png PREFIX    also write the difference figures PREFIX-IXY-diff.png,\n"
+    "                  PREFIX-IUV-diff.png and PREFIX-IUV_P-diff.png\n"
+    "  --svg PREFIX    the same figures as SVG (PREFIX-IXY-diff.svg, ...)\n"
+    "  --pdf PREFIX    the same figures as PDF (PREFIX-IXY-diff.pdf, ...)\n"
+    "  --color=WHEN    colour the maps: auto (default), always or never\n"
+    "  -h, --help      show this help\n"
     "\n"
     "Exit status: 0 the reports are byte for byte the same; 3 they differ; 1 a\n"
     "report cannot be read or is malformed (the message names the file and the\n"
     "line), or a figure cannot be written; 64 wrong command line.\n";
 
 int RunCompare(const std::string& first, const CommandLine& line) {
+  CheckPictureOutputs(line);
   const bool differ =
-      CompareReports(std::cout, first, line.operands[1], line, ChooseTerminalStyle());
+      CompareReports(std::cout, first, line.operands[1], line, ChooseTerminalStyle(line));
   return differ ? kExitDiffers : kExitSuccess;
 }
 

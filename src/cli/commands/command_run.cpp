@@ -1,21 +1,23 @@
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "cli/check/sheet_warnings.h"
 #include "cli/commands/exit_status.h"
 #include "cli/commands/interrupts.h"
 #include "cli/commands/subcommand.h"
+#include "cli/output/output_paths.h"
 #include "cli/reports/report_presentation.h"
 #include "cli/server/flag_file.h"
 #include "cli/server/server_process.h"
+#include "cli/server/work_folder.h"
 #include "cli/terminal/status_line.h"
 #include "cli/terminal/terminal.h"
 #include "cli/text/file_text.h"
+#include "control/flag_watch.h"
+#include "control/folder_lock.h"
 #include "input/read_input_sheet.h"
 #include "report/write_report.h"
 
@@ -34,51 +36,65 @@ constexpr const char* kHelp =
     "\n"
     "Traces an input sheet with a real illumtrace-server, playing the front end:\n"
     "copies SHEET to DIR/IN_FM.txt, writes \"1\" into DIR/flag.txt, waits for the\n"
-    "server's \"2\" and reads DIR/OUT_M.XLS. A server already running in DIR is\n"
-    "used: it is found by writing \"3\" and seeing \"0\" within two poll cycles.\n"
-    "Otherwise illumtrace-server is started, from the folder this program lies in,\n"
-    "with DIR as its working directory, and stopped with \"Z\" at the end; Ctrl-C\n"
-    "ends it as well. While the server traces, standard error shows the time\n"
-    "elapsed when it is a terminal. Then it names the report and shows it as\n"
-    "'illumtrace view' does.\n"
+    "server's \"2\" and reads DIR/OUT_M.XLS. A server already serving DIR (it holds\n"
+    "the folder's lock) is used once it answers \"3\" with \"0\", and left running;\n"
+    "on a filesystem without such locks, a server counts as there when it answers\n"
+    "within two poll cycles. Otherwise illumtrace-server is started, from the\n"
+    "folder this program lies in, with DIR as its working directory, and stopped\n"
+    "with \"Z\" at the end; Ctrl-C ends it as well. While the server traces,\n"
+    "standard error shows the time elapsed when it is a terminal. Then it names\n"
+    "the report and shows it as 'illumtrace view' does.\n"
     "\n"
     "Options:\n"
-    "  --dir DIR     the folder to work in (default: a new scratch folder, which is\n"
-    "                kept for its report and named on standard output)\n"
-    "  --png PREFIX  also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
-    "                PREFIX-IUV_P.png, as 'illumtrace view' does\n"
-    "  --svg PREFIX  the same figures as SVG\n"
-    "  --pdf PREFIX  the same figures as PDF\n"
-    "  --log         colour the maps and figures on a log scale\n"
-    "  --quiet       leave out the warnings of 'illumtrace check', which are\n"
-    "                otherwise written to standard error before tracing\n"
-    "  -h, --help    show this help\n"
+    "  --dir DIR       the folder to work in (default: a new scratch folder, kept\n"
+    "                  and named when the run succeeds, removed when it fails or\n"
+    "                  is interrupted)\n"
+    "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
+    "                  PREFIX-IUV_P.png, as 'illumtrace view' does\n"
+    "  --svg PREFIX    the same figures as SVG\n"
+    "  --pdf PREFIX    the same figures as PDF\n"
+    "  --log           colour the maps and figures on a log scale\n"
+    "  --quiet         leave out the warnings of 'illumtrace check', which are\n"
+    "                  otherwise written to standard error before tracing\n"
+    "  --color=WHEN    colour the maps: auto (default), always or never\n"
+    "  -h, --help      show this help\n"
     "\n"
-    "Exit status: 0 traced; 1 the sheet cannot be read, DIR is not a folder, or\n"
-    "the server cannot be started or ends unexpectedly; 64 wrong command line;\n"
-    "130 interrupted.\n";
+    "Exit status: 0 traced; 1 the sheet cannot be read, DIR is not a folder, an\n"
+    "output path cannot be written, or the server cannot be started or ends\n"
+    "unexpectedly; 64 wrong command line; 130 interrupted.\n";
 
 // The server polls the flag once a second; two cycles and a margin.
 constexpr auto kAnswerLimit = std::chrono::milliseconds(2500);
 // Generous, for a loaded machine: a server that starts writes "0" at once, and
-// one that has read "Z" ends after one more cycle.
+// one that has read "Z" ends within a cycle.
 constexpr auto kStartLimit = std::chrono::seconds(30);
 constexpr auto kEndLimit = std::chrono::seconds(10);
-constexpr auto kFlagPollInterval = std::chrono::milliseconds(50);
+// The watch reports every change of the flag on a local filesystem, and none on
+// a network one: there the flag is read again this often.
+constexpr auto kFlagLookInterval = std::chrono::milliseconds(100);
 
-class Interrupted {};
+// The server the command talks to: one it started, or one that was serving the
+// folder, which is alive for as long as it holds the folder's lock (where the
+// filesystem has locks).
+struct Server {
+  std::optional<ServerProcess> started;
+  bool holdsLock = false;
+};
 
-void PauseForFlag() {
-  std::this_thread::sleep_for(kFlagPollInterval);
+void PauseForFlag(FlagWatch& watch) {
+  watch.WaitForChange(kFlagLookInterval);
   if (CaughtInterrupt() != 0)
     throw Interrupted();
 }
 
 // Writes "3" and waits for a server's "0". A server in the middle of a run
-// answers its end with "2" over the "3"; it is then asked again.
-bool ServerAnswers(const std::string& folder) {
+// answers its end with "2" over the "3"; it is then asked again. A server that
+// holds the folder's lock is waited for as long as it holds it; any other for
+// two poll cycles.
+bool ServerAnswers(const std::string& folder, FlagWatch& watch, bool holdsLock) {
   WriteFlag(folder, '3');
-  for (auto deadline = Clock::now() + kAnswerLimit; Clock::now() < deadline; PauseForFlag()) {
+  StatusLine status(stderr);
+  for (auto deadline = Clock::now() + kAnswerLimit;; PauseForFlag(watch)) {
     const int flag = ReadFlag(folder);
     if (flag == '0')
       return true;
@@ -86,18 +102,37 @@ bool ServerAnswers(const std::string& folder) {
       WriteFlag(folder, '3');
       deadline = Clock::now() + kAnswerLimit;
     }
+    if (holdsLock ? FolderIsServed(folder.c_str()) != true : Clock::now() >= deadline)
+      return false;
+    if (holdsLock)
+      status.Show("waiting for the server in " + folder + " to finish its run");
   }
-  return false;
 }
 
-void FailIfEnded(ServerProcess* server) {
-  if (server != nullptr && server->HasEnded())
+// Whether an idle server serves the folder, told without waiting by the
+// server's lock on it where the filesystem has locks.
+bool FindIdleServer(const std::string& folder, FlagWatch& watch, Server& server) {
+  const std::optional<bool> served = FolderIsServed(folder.c_str());
+  if (served == false)
+    return false;
+  server.holdsLock = served.has_value();
+  return ServerAnswers(folder, watch, server.holdsLock);
+}
+
+void FailIfEnded(const std::string& folder, Server& server) {
+  if (server.started ? server.started->HasEnded()
+                     : server.holdsLock && FolderIsServed(folder.c_str()) == false)
     throw CommandError("the server ended unexpectedly");
 }
 
-void WaitForServerStart(const std::string& folder, ServerProcess& server) {
-  for (const auto deadline = Clock::now() + kStartLimit; ReadFlag(folder) != '0'; PauseForFlag()) {
-    FailIfEnded(&server);
+void StartServer(const std::string& folder, FlagWatch& watch, Server& server) {
+  // A "0" left from before would pass for the new server's.
+  if (ReadFlag(folder) == '0')
+    WriteFlag(folder, '3');
+  server.started.emplace(ServerBesideThisProgram(), folder);
+  for (const auto deadline = Clock::now() + kStartLimit; ReadFlag(folder) != '0';
+       PauseForFlag(watch)) {
+    FailIfEnded(folder, server);
     if (Clock::now() >= deadline)
       throw CommandError("the server did not write \"0\" into flag.txt within " +
                          std::to_string(kStartLimit.count()) + " s");
@@ -105,15 +140,15 @@ void WaitForServerStart(const std::string& folder, ServerProcess& server) {
 }
 
 // Asks for one run and waits for its "2", showing the time elapsed.
-void RunOnce(const std::string& folder, ServerProcess* server) {
+void RunOnce(const std::string& folder, FlagWatch& watch, Server& server) {
   WriteFlag(folder, '1');
   StatusLine status(stderr);
   const auto start = Clock::now();
   while (ReadFlag(folder) != '2') {
-    FailIfEnded(server);
+    FailIfEnded(folder, server);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     status.Show("tracing in " + folder + ": " + ClockTime(elapsed) + " elapsed");
-    PauseForFlag();
+    PauseForFlag(watch);
   }
 }
 
@@ -123,41 +158,49 @@ bool IsSameFile(const std::string& first, const fs::path& second) {
 }
 
 int RunRun(const std::string& sheetPath, const CommandLine& line) {
+  const TerminalStyle style = ChooseTerminalStyle(line);
   const std::string sheet = ReadFileBytes(sheetPath, "sheet");
-  if (!line.Has("--quiet"))
-    WriteSheetWarnings(std::cerr, sheetPath);
   const std::optional<std::string> givenFolder = line.Value("--dir");
   if (givenFolder && !fs::is_directory(*givenFolder))
     throw CommandError("--dir " + *givenFolder + " is not a folder");
-  const std::string folder = givenFolder ? *givenFolder : MakeScratchFolder("run");
+  CheckPictureOutputs(line);
+  if (!line.Has("--quiet"))
+    WriteSheetWarnings(std::cerr, sheetPath);
+  // Made before the server starts and removed after it has ended.
+  WorkFolder work(givenFolder);
+  const std::string& folder = work.path();
   CatchInterrupts();
   try {
-    std::optional<ServerProcess> server;
-    // No server can be waiting in a folder that has just been made.
-    if (!givenFolder || !ServerAnswers(folder)) {
-      server.emplace(ServerBesideThisProgram(), folder);
-      WaitForServerStart(folder, *server);
+    // Set up before the first write, so that no answer goes unseen.
+    FlagWatch watch(folder.c_str());
+    Server server;
+    if (work.IsScratch() || !FindIdleServer(folder, watch, server)) {
+      StartServer(folder, watch, server);
       std::cout << "Started illumtrace-server in " << folder << std::endl;
     } else {
-      std::cout << "Using the server that answers in " << folder << std::endl;
+      std::cout << "Using the server that serves " << folder << std::endl;
     }
     const fs::path sheetCopy = fs::path(folder) / kInputSheetName;
     if (!IsSameFile(sheetPath, sheetCopy))
       WriteFileBytes(sheetCopy.string(), sheet, "sheet");
-    RunOnce(folder, server ? &*server : nullptr);
-    if (server)
+    RunOnce(folder, watch, server);
+    if (server.started)
       WriteFlag(folder, 'Z');
     const std::string report = (fs::path(folder) / kReportName).string();
     std::cout << "Report: " << report << "\n\n";
-    PresentReport(std::cout, report, line, ChooseTerminalStyle());
-    if (server)
-      server->WaitForEnd(kEndLimit);
+    PresentReport(std::cout, report, line, style);
+    if (server.started)
+      server.started->WaitForEnd(kEndLimit);
   } catch (const Interrupted&) {
     std::cerr << "illumtrace run: interrupted\n";
     return kExitInterrupted;
   }
   if (CaughtInterrupt() != 0)
     return kExitInterrupted;
+  if (work.IsScratch()) {
+    work.Keep();
+    std::cout << "\nKept the scratch folder " << folder << " with the sheet and the report.\n";
+  }
   return kExitSuccess;
 }
 

@@ -1,10 +1,14 @@
+#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <memory>
 
 #include "cli/check/sheet_warnings.h"
 #include "cli/commands/exit_status.h"
+#include "cli/commands/interrupts.h"
 #include "cli/commands/subcommand.h"
+#include "cli/output/output_paths.h"
+#include "cli/output/staged_file.h"
 #include "cli/reports/report_presentation.h"
 #include "cli/terminal/status_line.h"
 #include "cli/terminal/terminal.h"
@@ -15,11 +19,12 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"-o", "--png", "--svg", "--pdf"};
+constexpr std::string_view kOptions[] = {"-o", "--png", "--svg", "--pdf", "--threads"};
 constexpr std::string_view kFlags[] = {kLogOption, "--quiet"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX] [--log] [--quiet]\n"
+    "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX] [--log]\n"
+    "                        [--threads N] [--quiet]\n"
     "\n"
     "Traces an input sheet in this process, with the server's own code, and\n"
     "writes the report the server would write for it, byte for byte. While it\n"
@@ -27,19 +32,44 @@ constexpr const char* kHelp =
     "points done of the total, rays per second and the time left. Then it names\n"
     "the report and shows it as 'illumtrace view' does.\n"
     "\n"
+    "The report is written under a temporary name beside REPORT and renamed onto\n"
+    "it when complete: a trace that fails or is interrupted (Ctrl-C, SIGTERM)\n"
+    "leaves an existing REPORT as it was. REPORT and the folder of PREFIX are\n"
+    "checked before tracing starts.\n"
+    "\n"
     "Options:\n"
-    "  -o REPORT     where to write the report (default: OUT_M.XLS here)\n"
-    "  --png PREFIX  also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
-    "                PREFIX-IUV_P.png, as 'illumtrace view' does\n"
-    "  --svg PREFIX  the same figures as SVG\n"
-    "  --pdf PREFIX  the same figures as PDF\n"
-    "  --log         colour the maps and figures on a log scale\n"
-    "  --quiet       leave out the warnings of 'illumtrace check', which are\n"
-    "                otherwise written to standard error before tracing\n"
-    "  -h, --help    show this help\n"
+    "  -o REPORT       where to write the report (default: OUT_M.XLS here)\n"
+    "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
+    "                  PREFIX-IUV_P.png, as 'illumtrace view' does\n"
+    "  --svg PREFIX    the same figures as SVG\n"
+    "  --pdf PREFIX    the same figures as PDF\n"
+    "  --log           colour the maps and figures on a log scale\n"
+    "  --threads N     trace on N threads (default: one per hardware thread); the\n"
+    "                  report is the same, byte for byte, whatever N\n"
+    "  --quiet         leave out the warnings of 'illumtrace check', which are\n"
+    "                  otherwise written to standard error before tracing\n"
+    "  --color=WHEN    colour the maps: auto (default), always or never\n"
+    "  -h, --help      show this help\n"
     "\n"
     "Exit status: 0 traced; 1 the sheet cannot be read or the report cannot be\n"
-    "written; 64 wrong command line.\n";
+    "written; 64 wrong command line; 130 interrupted.\n";
+
+// More threads than this gain nothing and cost a model's memory each.
+constexpr unsigned kMostThreads = 1024;
+
+// The count of --threads, or 0 (every hardware thread) without it.
+unsigned ThreadsOf(const CommandLine& line) {
+  const std::optional<std::string> text = line.Value("--threads");
+  if (!text)
+    return 0;
+  unsigned threads = 0;
+  const char* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, threads);
+  if (error != std::errc() || stop != end || threads < 1 || threads > kMostThreads)
+    throw UsageError("--threads takes a whole number from 1 to " + std::to_string(kMostThreads) +
+                     ", not '" + *text + "'");
+  return threads;
+}
 
 // Redraws the progress bar after each launch point of the run on the model.
 class TraceProgressBar {
@@ -64,26 +94,36 @@ class TraceProgressBar {
 };
 
 int RunTrace(const std::string& sheetPath, const CommandLine& line) {
+  CatchInterrupts();
+  const TerminalStyle style = ChooseTerminalStyle(line);
   const std::string reportPath = line.Value("-o").value_or(kReportName);
+  RunOptions options;
+  options.threads = ThreadsOf(line);
   ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
+  CheckOutputFile(reportPath, "report");
+  CheckPictureOutputs(line);
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
-  // The run itself writes no report where it cannot open one; find out first.
-  WriteFileBytes(reportPath, "", "report");
   {
-    const auto model = std::make_unique<SimulationModel>();
-    TraceProgressBar progress(*model);
-    RunOptions options;
-    options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
-      progress.Update(done, total);
-    };
-    if (RunSimulation(*model, sheetPath.c_str(), reportPath.c_str(), options) !=
-        RunStatus::kCompleted)
-      throw CommandError("cannot write the report " + reportPath);
+    StagedFile report(reportPath, "report");
+    {
+      // The run cannot stop half-way: an interrupt ends the process at once,
+      // with the report not yet in place.
+      const EndOnInterrupt ending("trace", report.path());
+      const auto model = std::make_unique<SimulationModel>();
+      TraceProgressBar progress(*model);
+      options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
+        progress.Update(done, total);
+      };
+      if (RunSimulation(*model, sheetPath.c_str(), report.path().c_str(), options) !=
+          RunStatus::kCompleted)
+        throw CommandError("cannot write the report " + reportPath);
+    }
+    report.PutInPlace();
   }
   std::cout << "Report: " << reportPath << "\n\n";
-  PresentReport(std::cout, reportPath, line, ChooseTerminalStyle());
-  return kExitSuccess;
+  PresentReport(std::cout, reportPath, line, style);
+  return CaughtInterrupt() != 0 ? kExitInterrupted : kExitSuccess;
 }
 
 }  // namespace

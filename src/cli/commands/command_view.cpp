@@ -2,6 +2,7 @@
 
 #include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
+#include "cli/output/output_paths.h"
 #include "cli/reports/report_presentation.h"
 #include "cli/terminal/terminal.h"
 
@@ -20,29 +21,33 @@ constexpr const char* kHelp =
     "field is, how the directions spread; the README defines each one), then IXY,\n"
     "IUV and IUV_P as heat maps with +y (+v) upward, the axes in mm (IXY)\n"
     "or rad (IUV, IUV_P) from the headings' cell sizes, and the cell that IUV_P\n"
-    "watches marked on IXY. On a terminal the maps are drawn with half blocks in\n"
-    "24-bit colour; with NO_COLOR set, or when the output is not a terminal, as a\n"
-    "character ramp.\n"
+    "watches marked on IXY. In colour the maps are drawn with half blocks, in\n"
+    "24-bit colour where COLORTERM is truecolor or 24bit and in 256 colours\n"
+    "otherwise; without colour (NO_COLOR set, TERM=dumb, or the output not a\n"
+    "terminal, unless --color=always) as a character ramp. The maps fit the\n"
+    "terminal's width, or 80 columns (COLUMNS) when the output is not a terminal.\n"
     "\n"
     "Options:\n"
-    "  --png PREFIX  also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
-    "                PREFIX-IUV_P.png: title, totals, axes in mm or rad, colour bar,\n"
-    "                the figures of merit, and the profile cuts through the watched\n"
-    "                cell beside and below IXY\n"
-    "  --svg PREFIX  the same figures as SVG (PREFIX-IXY.svg, ...)\n"
-    "  --pdf PREFIX  the same figures as PDF (PREFIX-IXY.pdf, ...)\n"
-    "  --log         colour maps and figures on a log scale, from the smallest cell\n"
-    "                above 0 to the peak cell; cells of 0 stay blank\n"
-    "  --csv PREFIX  also write PREFIX-IXY.csv, PREFIX-IUV.csv and PREFIX-IUV_P.csv:\n"
-    "                the cell centres (mm or rad) as the first row and column, the\n"
-    "                values as the report writes them\n"
-    "  -h, --help    show this help\n"
+    "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
+    "                  PREFIX-IUV_P.png: title, totals, axes in mm or rad, colour bar,\n"
+    "                  the figures of merit, and the profile cuts through the watched\n"
+    "                  cell beside and below IXY\n"
+    "  --svg PREFIX    the same figures as SVG (PREFIX-IXY.svg, ...)\n"
+    "  --pdf PREFIX    the same figures as PDF (PREFIX-IXY.pdf, ...)\n"
+    "  --log           colour maps and figures on a log scale, from the smallest cell\n"
+    "                  above 0 to the peak cell; cells of 0 stay blank\n"
+    "  --csv PREFIX    also write PREFIX-IXY.csv, PREFIX-IUV.csv and PREFIX-IUV_P.csv:\n"
+    "                  the cell centres (mm or rad) as the first row and column, the\n"
+    "                  values as the report writes them\n"
+    "  --color=WHEN    colour the maps: auto (default), always or never\n"
+    "  -h, --help      show this help\n"
     "\n"
     "Exit status: 0 shown; 1 the report cannot be read or is malformed (the\n"
     "message names the line); 64 wrong command line.\n";
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
-  PresentReport(std::cout, reportPath, line, ChooseTerminalStyle());
+  CheckPictureOutputs(line);
+  PresentReport(std::cout, reportPath, line, ChooseTerminalStyle(line));
   return kExitSuccess;
 }
 

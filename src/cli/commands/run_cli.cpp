@@ -8,6 +8,8 @@
 
 #include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
+#include "cli/terminal/terminal.h"
+#include "cli/tool_version.h"
 
 namespace illumtrace::cli {
 
@@ -17,27 +19,38 @@ const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kVi
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
                                           &kSweepCommand};
 
+constexpr size_t kUsageColumn = 16;
+
+void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary) {
+  out << "  " << usage
+      << std::string(usage.size() < kUsageColumn ? kUsageColumn - usage.size() : 1, ' ') << summary
+      << "\n";
+}
+
 void WriteToolHelp(std::ostream& out) {
   out << "Usage: illumtrace COMMAND FILE [OPTIONS]\n"
-         "       illumtrace COMMAND --help\n"
+         "       illumtrace help [COMMAND]\n"
+         "       illumtrace --version\n"
          "\n"
          "Companion of illumtrace-server: traces input sheets, checks them, and shows\n"
          "result reports as pictures. It never changes how the server behaves.\n"
          "\n"
          "Commands:\n";
-  for (const Subcommand* command : kSubcommands) {
-    const std::string usage = std::string(command->name) + " " + command->operand;
-    out << "  " << usage << std::string(usage.size() < 14 ? 14 - usage.size() : 1, ' ')
-        << command->summary << "\n";
-  }
+  for (const Subcommand* command : kSubcommands)
+    WriteCommandLine(out, std::string(command->name) + " " + command->operand, command->summary);
+  WriteCommandLine(out, "help [COMMAND]", "show this help, or the help of a command");
   out << "\n"
-         "Options:\n"
-         "  -h, --help    show this help\n"
+         "Options of every command:\n"
+         "  --color=WHEN    colour the maps: auto (default: on a terminal, unless NO_COLOR\n"
+         "                  is set or TERM is dumb), always or never\n"
+         "  -h, --help      show the command's help\n"
          "\n"
          "Exit status: 0 success; 1 failure (a file, a report or the server); 2 check\n"
          "found something to warn about; 3 compare found the reports differ; 64 wrong\n"
          "command line; 130 interrupted.\n"
-         "Environment: NO_COLOR, when set and not empty, draws heat maps without colour.\n";
+         "Environment: NO_COLOR (set and not empty: no colour), TERM, COLORTERM\n"
+         "(truecolor or 24bit: 24-bit colour, else 256 colours), COLUMNS (the width of\n"
+         "the maps when the output is not a terminal; 80 without it).\n";
 }
 
 const Subcommand* FindSubcommand(std::string_view name) {
@@ -65,7 +78,10 @@ std::string MissingOperands(const Subcommand& command, size_t given) {
 int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   const std::string prefix = std::string("illumtrace ") + command.name + ": ";
   try {
-    const CommandLine line = ParseCommandLine(words, command.valueOptions, command.flagOptions);
+    std::vector<std::string_view> options(command.valueOptions.begin(), command.valueOptions.end());
+    options.push_back(kColourOption);
+    const CommandLine line = ParseCommandLine(words, options, command.flagOptions);
+    ParseColourChoice(line.Value(kColourOption));
     if (line.help) {
       std::cout << command.help;
       return kExitSuccess;
@@ -84,6 +100,24 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   }
 }
 
+// "help" alone is the tool's help; "help COMMAND" the command's.
+int RunHelp(std::span<char* const> words) {
+  if (words.empty()) {
+    WriteToolHelp(std::cout);
+    return kExitSuccess;
+  }
+  const Subcommand* command = FindSubcommand(words[0]);
+  if (command == nullptr || words.size() > 1) {
+    std::cerr << "illumtrace help: "
+              << (command == nullptr ? "unknown command '" + std::string(words[0])
+                                     : "unexpected operand '" + std::string(words[1]))
+              << "'\nTry 'illumtrace --help'.\n";
+    return kExitUsage;
+  }
+  std::cout << command->help;
+  return kExitSuccess;
+}
+
 }  // namespace
 
 int RunCli(int argc, char** argv) {
@@ -97,6 +131,12 @@ int RunCli(int argc, char** argv) {
     WriteToolHelp(std::cout);
     return kExitSuccess;
   }
+  if (first == "--version") {
+    std::cout << "illumtrace " << kToolVersion << "\n";
+    return kExitSuccess;
+  }
+  if (first == "help")
+    return RunHelp(words.subspan(1));
   const Subcommand* command = FindSubcommand(first);
   if (command == nullptr) {
     std::cerr << "illumtrace: "

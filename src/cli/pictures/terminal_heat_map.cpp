@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/pictures/colour_map.h"
+#include "cli/pictures/terminal_colour.h"
 #include "cli/text/number_text.h"
 
 namespace illumtrace::cli {
@@ -23,16 +24,6 @@ constexpr std::string_view kRamp = " .:-=+*#%@";
 constexpr int kDifferenceSteps = 9;
 constexpr int kTopCell = kCells - 1;
 
-std::string Foreground(Rgb colour) {
-  return "\x1b[38;2;" + std::to_string(colour.red) + ";" + std::to_string(colour.green) + ";" +
-         std::to_string(colour.blue) + "m";
-}
-
-std::string Background(Rgb colour) {
-  return "\x1b[48;2;" + std::to_string(colour.red) + ";" + std::to_string(colour.green) + ";" +
-         std::to_string(colour.blue) + "m";
-}
-
 // Ramp character of a cell: blank for no light, and every lit cell at least '.'.
 char RampCharacter(double value, const ColourScale& scale) {
   const std::optional<double> fraction = ScaleFraction(scale, value);
@@ -43,16 +34,20 @@ char RampCharacter(double value, const ColourScale& scale) {
 }
 
 // A difference in two characters: its sign and its size in ninths of the
-// largest difference, "+9" to "-9"; blank where the maps agree.
-std::string DifferenceCharacters(double value, double largest) {
+// largest difference, "+9" to "-9"; in one character its sign alone; blank
+// where the maps agree.
+std::string DifferenceCharacters(double value, double largest, int cellWidth) {
   if (std::isnan(value))
-    return " ?";
+    return cellWidth == 1 ? "?" : " ?";
   if (value == 0 || !(largest > 0))
-    return "  ";
+    return std::string(cellWidth, ' ');
+  const char sign = value > 0 ? '+' : '-';
+  if (cellWidth == 1)
+    return std::string(1, sign);
   const int steps =
       std::clamp(static_cast<int>(std::ceil(std::fabs(value) / largest * kDifferenceSteps)), 1,
                  kDifferenceSteps);
-  return std::string(1, value > 0 ? '+' : '-') + std::to_string(steps);
+  return std::string(1, sign) + std::to_string(steps);
 }
 
 // The y axis is labelled at its outer cells and at the centre cell.
@@ -82,9 +77,17 @@ std::string XLabelLine(const HeatMap& map, int cellWidth) {
   return line.substr(0, width);
 }
 
+// Columns taken on a terminal: every UTF-8 sequence shows as one character.
+size_t DisplayWidth(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+  }));
+}
+
 class MapWriter {
  public:
-  MapWriter(std::ostream& out, const HeatMap& map) : out_(out), map_(map), scale_(map.scale) {
+  MapWriter(std::ostream& out, const HeatMap& map, const TerminalStyle& style)
+      : out_(out), map_(map), scale_(map.scale), style_(style) {
     for (int b : {kTopCell, kCentreCell, 0}) gutter_ = std::max(gutter_, YLabel(map, b).size());
     gutter_ += 1;
   }
@@ -98,6 +101,7 @@ class MapWriter {
   // cell on the background colour of the lower one; a cell drawn as the
   // background leaves the terminal's own background.
   void WriteHalfBlockRows() {
+    const size_t rowWidth = gutter_ + kCells;
     for (int top = kTopCell; top >= 0; top -= 2) {
       const int bottom = top - 1;
       out_ << Padded(YLabel(map_, top), gutter_ - 1) << " ";
@@ -115,7 +119,7 @@ class MapWriter {
       }
       out_ << kResetColour;
       if (map_.marksWatchedCell && (map_.watchedB == top || map_.watchedB == bottom))
-        out_ << " " << kLeftPointer << " watched cell " << WatchedCell();
+        out_ << WatchedCellNote(kLeftPointer, rowWidth);
       out_ << "\n";
     }
     if (map_.marksWatchedCell)
@@ -123,44 +127,57 @@ class MapWriter {
     WriteXAxis(1, 0);
   }
 
-  // One line per cell row in a frame, two characters per cell; the watched cell is "[]".
+  // One line per cell row in a frame, two characters per cell where the width
+  // allows and one otherwise; the watched cell is pointed at from the right and
+  // from below.
   void WriteRampRows() {
-    const std::string border = "+" + std::string(2 * kCells, '-') + "+";
+    const int cellWidth = RampCellWidth();
+    const size_t cellsWidth = static_cast<size_t>(kCells * cellWidth);
+    std::string border(cellsWidth + 2, '-');
+    border.front() = '+';
+    border.back() = '+';
     out_ << std::string(gutter_, ' ') << border << "\n";
     for (int b = kTopCell; b >= 0; --b) {
       out_ << Padded(YLabel(map_, b), gutter_ - 1) << " |";
       for (int a = 0; a < kCells; ++a) {
         const double value = map_.histogram.cells[a][b];
-        if (map_.marksWatchedCell && a == map_.watchedA && b == map_.watchedB) {
-          out_ << "[]";
-        } else if (scale_.kind == ScaleKind::kDiverging) {
-          out_ << DifferenceCharacters(value, scale_.high);
-        } else {
-          out_ << std::string(2, RampCharacter(value, scale_));
-        }
+        if (scale_.kind == ScaleKind::kDiverging)
+          out_ << DifferenceCharacters(value, scale_.high, cellWidth);
+        else
+          out_ << std::string(cellWidth, RampCharacter(value, scale_));
       }
-      out_ << "|\n";
+      out_ << "|";
+      if (map_.marksWatchedCell && b == map_.watchedB)
+        out_ << WatchedCellNote("<", gutter_ + cellsWidth + 2);
+      out_ << "\n";
     }
     out_ << std::string(gutter_, ' ') << border << "\n";
-    WriteXAxis(2, 1);
+    if (map_.marksWatchedCell) {
+      out_ << std::string(gutter_ + 1 + static_cast<size_t>(map_.watchedA * cellWidth), ' ')
+           << std::string(cellWidth, '^') << "\n";
+    }
+    WriteXAxis(cellWidth, 1);
   }
 
   void WriteColourScale() {
     if (WriteEmptyNote())
       return;
-    out_ << std::string(gutter_, ' ') << ShortNumber(scale_.low, 6) << " ";
+    const std::string low = ShortNumber(scale_.low, 6);
+    const std::string high = ShortNumber(scale_.high, 6);
+    out_ << std::string(gutter_, ' ') << low << " ";
     for (int step = 0; step < kCells; ++step)
       out_ << Foreground(ScaleColour(scale_, step / (kCells - 1.0))) << kFullBlock;
-    out_ << kResetColour << " " << ShortNumber(scale_.high, 6);
+    out_ << kResetColour << " " << high;
+    const size_t used = gutter_ + low.size() + 2 + kCells + high.size();
     switch (scale_.kind) {
       case ScaleKind::kLinear:
-        out_ << " (peak cell)\n";
+        out_ << Fitting(" (peak cell)", used) << "\n";
         break;
       case ScaleKind::kLog:
-        out_ << " (peak cell; log scale, blank: no light)\n";
+        out_ << Fitting(" (peak cell; log scale, blank: no light)", used) << "\n";
         break;
       case ScaleKind::kDiverging:
-        out_ << " (" << map_.valueName << ")\n";
+        out_ << Fitting(" (" + map_.valueName + ")", used) << "\n";
         break;
     }
   }
@@ -169,7 +186,10 @@ class MapWriter {
     if (WriteEmptyNote())
       return;
     out_ << std::string(gutter_, ' ');
-    if (scale_.kind == ScaleKind::kDiverging) {
+    if (scale_.kind == ScaleKind::kDiverging && RampCellWidth() == 1) {
+      out_ << "scale: + and - the sign of the difference, up to " << ShortNumber(scale_.high, 6)
+           << "; blank: equal";
+    } else if (scale_.kind == ScaleKind::kDiverging) {
       out_ << "scale: +1 to +" << kDifferenceSteps << " and -1 to -" << kDifferenceSteps
            << " in ninths of the largest difference " << ShortNumber(scale_.high, 6)
            << "; blank: equal";
@@ -180,8 +200,6 @@ class MapWriter {
       out_ << "scale: blank 0, then \"" << kRamp.substr(1) << "\" up to the peak cell "
            << ShortNumber(scale_.high, 6);
     }
-    if (map_.marksWatchedCell)
-      out_ << "; [] watched cell " << WatchedCell();
     out_ << "\n";
   }
 
@@ -193,8 +211,30 @@ class MapWriter {
     return ScaleColour(scale_, *fraction);
   }
 
-  std::string WatchedCell() const {
-    return CellLabel(map_.watchedA, map_.watchedB);
+  std::string Foreground(Rgb colour) const {
+    return ForegroundEscape(colour, style_.colours);
+  }
+
+  std::string Background(Rgb colour) const {
+    return BackgroundEscape(colour, style_.colours);
+  }
+
+  int RampCellWidth() const {
+    const size_t wide = gutter_ + 2 + 2 * static_cast<size_t>(kCells);
+    return wide <= static_cast<size_t>(style_.columns) ? 2 : 1;
+  }
+
+  // The text, where it fits after `used` columns; nothing otherwise.
+  std::string Fitting(const std::string& text, size_t used) const {
+    return used + DisplayWidth(text) <= static_cast<size_t>(style_.columns) ? text : "";
+  }
+
+  // " < watched cell [20][21]" after a row of `rowWidth` columns, or the pointer
+  // alone where the words do not fit.
+  std::string WatchedCellNote(const std::string& pointer, size_t rowWidth) const {
+    const std::string note = " " + pointer;
+    return note + Fitting(" watched cell " + CellLabel(map_.watchedA, map_.watchedB),
+                          rowWidth + DisplayWidth(note));
   }
 
   void WriteXAxis(int cellWidth, size_t frame) {
@@ -216,15 +256,16 @@ class MapWriter {
   std::ostream& out_;
   const HeatMap& map_;
   const ColourScale& scale_;
+  const TerminalStyle& style_;
   size_t gutter_ = 0;
 };
 
 }  // namespace
 
-void WriteTerminalHeatMap(std::ostream& out, const HeatMap& map, TerminalStyle style) {
-  MapWriter writer(out, map);
+void WriteTerminalHeatMap(std::ostream& out, const HeatMap& map, const TerminalStyle& style) {
+  MapWriter writer(out, map, style);
   writer.WriteHeading();
-  if (style == TerminalStyle::kColour) {
+  if (style.colours != TerminalColours::kNone) {
     writer.WriteHalfBlockRows();
     writer.WriteColourScale();
   } else {

@@ -1,15 +1,17 @@
 #include "cli/server/server_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "cli/commands/exit_status.h"
 #include "cli/commands/interrupts.h"
@@ -18,7 +20,9 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// Without a process descriptor (a kernel before 5.3) the server is looked at
+// this often.
+constexpr auto kLookInterval = std::chrono::milliseconds(50);
 
 // In the child: detach from the terminal's process group, die with the parent,
 // move into the folder and become the server. On failure the errno goes up the
@@ -73,10 +77,15 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& fold
     throw CommandError("cannot start " + program + " in " + folder + ": " +
                        std::strerror(execError));
   }
+  // The child is not reaped before the destructor, so its id cannot be reused.
+  // (The C library's own pidfd_open of Debian 12 cannot be linked from C++.)
+  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 ServerProcess::~ServerProcess() {
   Terminate();
+  if (pidfd_ >= 0)
+    close(pidfd_);
 }
 
 bool ServerProcess::HasEnded() {
@@ -90,8 +99,17 @@ bool ServerProcess::HasEnded() {
 
 void ServerProcess::WaitForEnd(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!HasEnded() && CaughtInterrupt() == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(kPollInterval);
+  while (!HasEnded() && CaughtInterrupt() == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    // The descriptor turns readable when the process exits; a signal ends the
+    // wait early.
+    pollfd ended{pidfd_, POLLIN, 0};
+    poll(&ended, pidfd_ >= 0 ? 1 : 0,
+         static_cast<int>(pidfd_ >= 0 ? left.count() : std::min(left, kLookInterval).count()));
+  }
   Terminate();
 }
 

@@ -32,13 +32,15 @@ class ServerProcess {
   bool HasEnded();
 
   // Waits for the server to exit after "Z", up to the limit, then ends it.
-  // Returns early, ending it at once, when an interrupt arrives.
+  // Returns early, ending it at once, when an interrupt arrives. The wait ends
+  // the moment the process does.
   void WaitForEnd(std::chrono::milliseconds limit);
 
  private:
   void Terminate();
 
   pid_t pid_ = -1;
+  int pidfd_ = -1;  // a process descriptor, to wait on without a timer
 };
 
 }  // namespace illumtrace::cli

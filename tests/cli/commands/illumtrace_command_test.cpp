@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_test_support.h"
@@ -16,22 +13,14 @@
 namespace illumtrace::cli {
 namespace {
 
+using testing::kSmallSheet;
 using testing::ReadFile;
 using testing::ReportOfRunSimulation;
 using testing::RunTool;
+using testing::StartTool;
 using testing::TempFolder;
 using testing::WriteFile;
 using testing::fs::path;
-
-// Four launch points, a ring of 4 and a ring of 6 directions, one plane.
-constexpr const char* kSmallSheet =
-    "small sheet\r\n\r\n"
-    "FAN_TH0\t\t0.2\r\nFAN_TH1\t\t0.3\r\nFAN_DENS\t\t20\r\nFAN_NTH\t\t1\r\n"
-    "SRC_R\t\t1\r\nSRC_L\t\t1\r\nSRC_NPHI\t\t4\r\nSRC_NZ\t\t1\r\n"
-    "BIN_XY\t\t1\r\nBIN_UV\t\t0.1\r\nP_I P_J\t\t20\t20\r\n\r\n"
-    "NSURF\t1\r\nNSET\t1\r\n\r\n\r\n\r\n"
-    "source\t0\t10\t0\t0\t0\t0\t0\t1\r\n"
-    "plane\t0\t0\t0\t0\t1\t0\t0\t1\r\n";
 
 std::vector<path> FixtureSheets() {
   std::vector<path> sheets;
@@ -53,16 +42,23 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
   };
   const Case cases[] = {
       {"--help", 0, "Usage: illumtrace COMMAND"},
+      {"help", 0, "Usage: illumtrace COMMAND"},
+      {"--version", 0, "illumtrace " ILLUMTRACE_VERSION "\n"},
       {"run --help", 0,
        "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log]"},
       {"trace -h", 0, "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX]"},
+      {"help trace", 0, "[--threads N]"},
       {"compare --help", 0, "Exit status: 0 the reports are byte for byte the same; 3 they"},
       {"--help", 0, "3 compare found the reports differ"},
       {"view --help", 0, "Exit status:"},
       {"check --help", 0, "Usage: illumtrace check SHEET"},
       {"", 64, "illumtrace: missing COMMAND"},
       {"draw IN_FM.txt", 64, "illumtrace: unknown command 'draw'"},
+      {"help draw", 64, "illumtrace help: unknown command 'draw'"},
+      {"help view check", 64, "illumtrace help: unexpected operand 'check'"},
       {"view --colour OUT_M.XLS", 64, "illumtrace view: unknown option '--colour'\nTry"},
+      {"view OUT_M.XLS --color=sometimes", 64, "--color takes auto, always or never, not"},
+      {"check IN_FM.txt --color", 64, "option '--color' needs a value"},
       {"trace IN_FM.txt --png", 64, "option '--png' needs a value"},
       {"view OUT_M.XLS --log=yes", 64, "option '--log' takes no value"},
       {"view OUT_M.XLS --csv", 64, "option '--csv' needs a value"},
@@ -73,6 +69,8 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"compare broken.XLS broken.XLS", 1,
        "illumtrace compare: broken.XLS: line 1: expected the Shift-JIS label"},
       {"compare missing.XLS broken.XLS", 1, "cannot read the report missing.XLS"},
+      {"trace IN_FM.txt --threads 0", 64, "--threads takes a whole number from 1 to"},
+      {"trace IN_FM.txt --threads=2x", 64, "--threads takes a whole number from 1 to"},
       {"check", 64, "illumtrace check: missing SHEET"},
       {"check IN_FM.txt other.txt", 64, "unexpected operand 'other.txt'"},
       {"check missing.txt", 1, "illumtrace check: cannot read the sheet missing.txt: No such file"},
@@ -80,8 +78,15 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"view broken.XLS", 1, "illumtrace view: broken.XLS: line 1: expected the Shift-JIS label"},
       {"run missing.txt", 1, "cannot read the sheet missing.txt"},
       {"run IN_FM.txt --dir missing", 1, "--dir missing is not a folder"},
-      {"trace IN_FM.txt -o missing/OUT_M.XLS", 1, "cannot write the report missing/OUT_M.XLS"},
+      {"trace IN_FM.txt -o missing/OUT_M.XLS", 1,
+       "cannot write the report missing/OUT_M.XLS: No such file or directory"},
+      {"trace IN_FM.txt -o .", 1, "cannot write the report .: Is a directory"},
+      {"trace IN_FM.txt -o /dev/null", 1, "cannot write the report /dev/null: not a regular file"},
+      {"trace IN_FM.txt --png missing/p", 1,
+       "cannot write the pictures of --png missing/p in missing: No such file or directory"},
+      {"run IN_FM.txt --png IN_FM.txt/p", 1, "in IN_FM.txt: Not a directory"},
       {"check IN_FM.txt", 0, "Nothing to warn about."},
+      {"check IN_FM.txt --color=always", 0, "Nothing to warn about."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -142,7 +147,7 @@ TEST(IllumtraceCommand, TraceWritesTheServersReportForEveryFixture) {
   for (const path& sheet : sheets) {
     SCOPED_TRACE(sheet.filename().string());
     TempFolder folder;
-    const auto result = RunTool("trace '" + sheet.string() + "' -o tool.XLS", folder);
+    const auto result = RunTool("trace '" + sheet.string() + "' -o tool.XLS --threads 2", folder);
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string report = ReadFile(folder / "tool.XLS");
     EXPECT_EQ(report, ReportOfRunSimulation(sheet.string(), folder));
@@ -170,7 +175,8 @@ TEST(IllumtraceCommand, ViewDrawsPlainMapsAndPicturesWithoutColour) {
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << "NO_COLOR leaves out colour";
   EXPECT_NE(shown.out.find("+------"), std::string::npos);
-  EXPECT_NE(shown.out.find("[]"), std::string::npos) << "the watched cell is marked";
+  EXPECT_NE(shown.out.find("| < watched cell [20][20]"), std::string::npos)
+      << "the watched cell is marked";
   EXPECT_NE(shown.out.find("log scale: blank 0"), std::string::npos);
   // The figures of merit follow the totals, before the maps.
   const size_t merit = shown.out.find("\nFigures of merit:\n  IXY    peak ");
@@ -248,32 +254,43 @@ TEST(IllumtraceCommand, RunDrivesARealServerAndStopsIt) {
       << "no process is left working in the folder";
 }
 
-// Ctrl-C while the server traces a run of minutes: the tool ends the server it
-// started and exits with 130.
+// Ctrl-C or SIGTERM while the server traces a run of minutes: the tool ends the
+// server it started and exits with 130, leaving a folder it was given and
+// removing a scratch folder of its own.
 TEST(IllumtraceCommand, RunEndsTheServerItStartedWhenInterrupted) {
-  TempFolder work;
-  std::string sheet = kSmallSheet;
-  sheet.replace(sheet.find("SRC_NZ\t\t1"), 9, "SRC_NZ\t\t100000000");
-  WriteFile(work / "sheet.txt", sheet);
-  const pid_t tool = testing::StartTool({"run", work / "sheet.txt", "--dir", work.path().string()});
-  ASSERT_GT(tool, 0);
-  // The tool writes "1" once the server it started has announced itself with "0".
-  int status = 0;
-  bool toolEnded = false;
-  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-       ReadFile(work / "flag.txt") != "1" && std::chrono::steady_clock::now() < deadline;) {
-    toolEnded = waitpid(tool, &status, WNOHANG) == tool;
-    if (toolEnded)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const bool scratch : {false, true}) {
+    SCOPED_TRACE(scratch ? "scratch folder, SIGTERM" : "--dir, SIGINT");
+    TempFolder temporary;  // TMPDIR of the tool: where it makes its scratch folder
+    TempFolder given;
+    WriteFile(given / "sheet.txt", testing::EndlessSheet());
+    std::vector<std::string> arguments = {"run", given / "sheet.txt"};
+    if (!scratch)
+      arguments.insert(arguments.end(), {"--dir", given.path().string()});
+    const pid_t tool = StartTool(arguments, "/dev/null", {"TMPDIR=" + temporary.path().string()});
+    ASSERT_GT(tool, 0);
+    // The tool writes "1" once the server it started has announced itself with "0".
+    path work;
+    ASSERT_TRUE(testing::WaitWhileRunning(tool, [&] {
+      const std::vector<std::string> made = testing::EntriesOf(temporary.path());
+      work = scratch ? (made.empty() ? path() : temporary.path() / made[0]) : given.path();
+      return !work.empty() && ReadFile(work / "flag.txt") == "1";
+    })) << "the tool ended before it asked for a run";
+    const std::vector<int> server = testing::ProcessesWorkingIn(work);
+    EXPECT_EQ(server.size(), 1u);
+    kill(tool, scratch ? SIGTERM : SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    for (const int process : server) {
+      EXPECT_NE(kill(process, 0), 0) << "the server outlived the tool";
+      kill(process, SIGKILL);
+    }
+    EXPECT_EQ(testing::EntriesOf(temporary.path()), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(given / "sheet.txt"), testing::EndlessSheet());
+    if (!scratch) {
+      EXPECT_EQ(ReadFile(given / "IN_FM.txt"), testing::EndlessSheet());
+    }
   }
-  ASSERT_FALSE(toolEnded) << "the tool ended before it asked for a run";
-  kill(tool, SIGINT);
-  ASSERT_EQ(waitpid(tool, &status, 0), tool);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
-  const std::vector<int> left = testing::ProcessesWorkingIn(work.path());
-  EXPECT_EQ(left, std::vector<int>{}) << "the server outlived the tool";
-  for (const int process : left) kill(process, SIGKILL);
 }
 
 }  // namespace

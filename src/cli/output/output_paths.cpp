@@ -1,0 +1,66 @@
+#include "cli/output/output_paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "cli/commands/exit_status.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr std::string_view kPictureOptions[] = {"--png"};
+
+// The folder a path names a file in: "." for a bare file name.
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
+// Why files cannot be made in the folder, or nothing when they can.
+const char* FolderRefusal(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0)
+    return std::strerror(errno);
+  if (!S_ISDIR(status.st_mode))
+    return std::strerror(ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    return std::strerror(errno);
+  return nullptr;
+}
+
+}  // namespace
+
+void CheckOutputFile(const std::string& path, const char* what) {
+  const char* refusal = FolderRefusal(FolderOf(path));
+  struct stat status {};
+  if (refusal == nullptr && stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode))
+      refusal = std::strerror(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+      refusal = "not a regular file";
+    else if (access(path.c_str(), W_OK) != 0)
+      refusal = std::strerror(errno);
+  }
+  if (refusal != nullptr)
+    throw CommandError(std::string("cannot write the ") + what + " " + path + ": " + refusal);
+}
+
+void CheckPictureOutputs(const CommandLine& line) {
+  for (const std::string_view option : kPictureOptions) {
+    const std::optional<std::string> prefix = line.Value(option);
+    if (!prefix)
+      continue;
+    const std::string folder = FolderOf(*prefix);
+    if (const char* refusal = FolderRefusal(folder))
+      throw CommandError("cannot write the pictures of " + std::string(option) + " " + *prefix +
+                         " in " + folder + ": " + refusal);
+  }
+}
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+// Output paths checked before any work is done, so that a long trace does not
+// end in an error about a path that was wrong from the start.
+
+#include <string>
+
+#include "cli/commands/command_line.h"
+
+namespace illumtrace::cli {
+
+// Throws CommandError "cannot write the WHAT PATH: REASON" unless a file can be
+// written at the path: its folder exists and may be written in, and the path is
+// not something other than a regular file, nor a file that may not be written.
+void CheckOutputFile(const std::string& path, const char* what);
+
+// Throws CommandError unless the folder of every picture option's PREFIX exists
+// and may be written in.
+void CheckPictureOutputs(const CommandLine& line);
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,94 @@
+// Where `illumtrace run` works and which server it uses: its scratch folder,
+// a server already serving the folder, and the command installed with its
+// server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+#include "cli/server/server_process.h"
+#include "control/folder_lock.h"
+
+namespace illumtrace::cli {
+namespace {
+
+using testing::EntriesOf;
+using testing::ReadFile;
+using testing::ReportOfRunSimulation;
+using testing::RunTool;
+using testing::TempFolder;
+using testing::WriteFile;
+namespace fs = testing::fs;
+
+// Kept, and named, when the run succeeds; removed when it fails after tracing
+// (here: a picture that cannot be written where a folder has its name).
+TEST(RunFolder, KeepsTheScratchFolderOnlyWhenTheRunSucceeds) {
+  TempFolder folder;
+  TempFolder temporary;
+  const std::string environment = "TMPDIR='" + temporary.path().string() + "'";
+  WriteFile(folder / "sheet.txt", testing::kSmallSheet);
+  const auto result = RunTool("run sheet.txt", folder, environment);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> kept = EntriesOf(temporary.path());
+  ASSERT_EQ(kept.size(), 1u);
+  const std::string work = temporary / kept[0];
+  EXPECT_NE(result.out.find("Kept the scratch folder " + work + " with the sheet and the report."),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(ReadFile(work + "/OUT_M.XLS"), ReportOfRunSimulation(folder / "sheet.txt", folder));
+
+  fs::create_directory(folder / "pictures-IXY.png");
+  const auto failed = RunTool("run sheet.txt --png pictures", folder, environment);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("cannot write the figure pictures-IXY.png"), std::string::npos)
+      << failed.err;
+  EXPECT_EQ(EntriesOf(temporary.path()), kept);
+}
+
+// A server that serves the folder, as its lock shows, is used and left running.
+TEST(RunFolder, UsesTheServerThatServesTheFolder) {
+  TempFolder folder;
+  TempFolder work;
+  WriteFile(folder / "sheet.txt", testing::kSmallSheet);
+  ServerProcess server(ILLUMTRACE_SERVER, work.path().string());
+  ASSERT_TRUE(testing::WaitUntil([&] { return ReadFile(work / "flag.txt") == "0"; }));
+  if (FolderIsServed(work.path().c_str()) != true)
+    GTEST_SKIP() << "this server does not hold its folder's lock";
+  const auto result = RunTool("run sheet.txt --dir '" + work.path().string() + "'", folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Using the server that serves " + work.path().string()),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(ReadFile(work / "OUT_M.XLS"), ReportOfRunSimulation(folder / "sheet.txt", folder));
+  EXPECT_EQ(ReadFile(work / "flag.txt"), "2");
+  EXPECT_FALSE(server.HasEnded());
+}
+
+// Installed by CMake's rules, the command starts the server installed beside it.
+TEST(RunFolder, InstalledCommandStartsTheServerBesideIt) {
+  TempFolder prefix;
+  TempFolder folder;
+  TempFolder work;
+  const auto install = testing::RunProgram(
+      ILLUMTRACE_CMAKE,
+      "--install '" ILLUMTRACE_BUILD_DIR "' --prefix '" + prefix.path().string() + "'", folder);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  const std::string command = prefix / "bin/illumtrace";
+  ASSERT_TRUE(fs::is_regular_file(prefix / "bin/illumtrace-server"));
+  WriteFile(folder / "sheet.txt", testing::kSmallSheet);
+  const std::string run = "run sheet.txt --dir '" + work.path().string() + "'";
+  const auto result = testing::RunProgram(command, run, folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadFile(work / "OUT_M.XLS"), ReportOfRunSimulation(folder / "sheet.txt", folder));
+
+  // Without the server beside it, the command says where it looked.
+  fs::remove(prefix / "bin/illumtrace-server");
+  const auto alone = testing::RunProgram(command, run, folder);
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_NE(alone.err.find("cannot start " + prefix / "bin/illumtrace-server"), std::string::npos)
+      << alone.err;
+}
+
+}  // namespace
+}  // namespace illumtrace::cli
