@@ -1,40 +1,58 @@
-# Drives CMake: `make` builds, `make test` builds and runs every test twice (a
-# Release build and a build with AddressSanitizer and UndefinedBehaviorSanitizer),
-# `make demo` runs the server on the example sheet, `make bench` times tracing on
-# 1 to all cores, a sweep against single traces and the server's answer to the
-# front end, `make fuzz` builds the fuzzers with clang and runs each one for
-# FUZZ_SECONDS on the corpus in tests/fuzz/corpus.
+# Drives CMake: `make` builds the server and the command, `make test` builds and
+# runs every test twice (a Release build and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer), `make demo` runs the server on the example sheet,
+# `make bench` times tracing on 1 to all cores, a sweep against single traces
+# and the server's answer to the front end, `make fuzz` builds the fuzzers with
+# clang and runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus,
+# `make install` installs the server and the command.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 FUZZ_DIR := build/fuzz
 FUZZERS := sheet_reader short_run
 FUZZ_SECONDS := 60
+# Parallel jobs of the build and of the tests: make test JOBS=4
 JOBS := $(shell nproc)
+PREFIX := /usr/local
 
 # Debian packages each target needs; tools/require-packages installs the missing
-# ones (as root) or names the command that does.
+# ones (as root) or names the command that does. The server and the command need
+# no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
   openmpi-bin libopenmpi-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
 REQUIRE := tools/require-packages
 
-.PHONY: all build sanitize test demo bench fuzz format clean
+# The tests and the benchmark are switched on by the targets that need them and
+# then stay on in $(BUILD_DIR) (CMake keeps the setting), so that `make build`
+# after `make test` rebuilds them too.
+CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+COMPILE := cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+.PHONY: all build test-build sanitize test demo bench fuzz install format clean
 
 all: build
 
 build:
+	$(REQUIRE) $(BUILD_PACKAGES)
+	$(CONFIGURE)
+	$(COMPILE)
+	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+
+test-build:
 	$(REQUIRE) $(TEST_PACKAGES)
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR)
+	$(CONFIGURE) -DILLUMTRACE_TESTS=ON -DILLUMTRACE_BENCH=ON
+	$(COMPILE)
 	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 sanitize:
 	$(REQUIRE) $(TEST_PACKAGES)
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DILLUMTRACE_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR)
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DILLUMTRACE_SANITIZE=ON -DILLUMTRACE_TESTS=ON
+	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 
-test: build sanitize
+test: test-build sanitize
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
@@ -42,7 +60,10 @@ test: build sanitize
 demo: build
 	bash examples/demo.sh
 
-bench: build
+bench:
+	$(REQUIRE) $(BENCH_PACKAGES)
+	$(CONFIGURE) -DILLUMTRACE_BENCH=ON
+	$(COMPILE)
 	$(BUILD_DIR)/bin/illumtrace-bench
 	$(BUILD_DIR)/bin/illumtrace-sweep-bench
 	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
@@ -52,14 +73,17 @@ bench: build
 fuzz:
 	$(REQUIRE) $(FUZZ_PACKAGES)
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++-14 -DILLUMTRACE_FUZZ=ON
-	cmake --build $(FUZZ_DIR) --target $(addsuffix _fuzzer,$(FUZZERS))
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DILLUMTRACE_FUZZ=ON -DILLUMTRACE_TESTS=ON
+	cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target $(addsuffix _fuzzer,$(FUZZERS))
 	for fuzzer in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$fuzzer && \
 	  $(FUZZ_DIR)/bin/$${fuzzer}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
 	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$fuzzer tests/fuzz/corpus/$$fuzzer \
 	    || exit 1; \
 	done
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,7 @@
 // Tracing speed on the two benchmark sheets, on 1, 2, 4, ... threads up to the
-// core count. Each benchmark times the tracing of every launch point on a model
-// prepared as a run prepares it (sheet read, fan built) and reports:
+// core count, or up to N with --threads N (beside Google Benchmark's own
+// options, e.g. --benchmark_filter). Each benchmark times the tracing of every launch point on a
+// model prepared as a run prepares it (sheet read, fan built) and reports:
 //   steps/s   surface steps per second (one surface routine for one ray: traced
 //             rays x passes x NSURF)
 //   speedup   against the same sheet on one thread
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +23,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -134,6 +138,27 @@ std::vector<unsigned> ThreadCounts(unsigned cores) {
   return counts;
 }
 
+// The largest thread count of the run: --threads N or --threads=N, else every
+// hardware thread. Nothing when the command line is wrong.
+std::optional<unsigned> LargestThreadCount(int argc, char** argv) {
+  unsigned largest = std::max(1u, std::thread::hardware_concurrency());
+  for (int index = 1; index < argc; ++index) {
+    std::string_view word = argv[index];
+    std::string value;
+    if (word == "--threads" && index + 1 < argc)
+      value = argv[++index];
+    else if (word.starts_with("--threads="))
+      value = word.substr(std::string_view("--threads=").size());
+    else
+      return std::nullopt;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, largest);
+    if (error != std::errc() || stop != end || largest < 1)
+      return std::nullopt;
+  }
+  return largest;
+}
+
 void PrepareSheet(BenchSheet& sheet, const std::string& text, const std::filesystem::path& folder) {
   const auto path = folder / (sheet.name + ".IN_FM.txt");
   sheet.report = folder / (sheet.name + ".OUT_M.XLS");
@@ -151,6 +176,11 @@ void PrepareSheet(BenchSheet& sheet, const std::string& text, const std::filesys
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const std::optional<unsigned> largest = LargestThreadCount(argc, argv);
+  if (!largest) {
+    std::fprintf(stderr, "usage: illumtrace-bench [--threads N] [--benchmark_...]\n");
+    return 64;
+  }
   const auto folder = std::filesystem::temp_directory_path() /
                       ("illumtrace-bench-" + std::to_string(static_cast<long>(getpid())));
   std::filesystem::create_directories(folder);
@@ -165,9 +195,8 @@ int main(int argc, char** argv) {
 
   // Thread counts in rising order: each sheet's one-thread run comes first and
   // sets the time that the speedups are measured against.
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   for (BenchSheet& sheet : sheets) {
-    for (const unsigned threads : ThreadCounts(cores)) {
+    for (const unsigned threads : ThreadCounts(*largest)) {
       const std::string name = "Tracing/" + sheet.name + "/threads:" + std::to_string(threads);
       benchmark::RegisterBenchmark(name.c_str(), TraceSheet, &sheet, threads)
           ->UseManualTime()
