@@ -19,7 +19,7 @@ const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kVi
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
                                           &kSweepCommand};
 
-constexpr size_t kUsageColumn = 16;
+constexpr size_t kUsageColumn = 15;
 
 void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary) {
   out << "  " << usage
