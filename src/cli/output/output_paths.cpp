@@ -9,12 +9,11 @@
 #include <string_view>
 
 #include "cli/commands/exit_status.h"
+#include "cli/pictures/figure_file.h"
 
 namespace illumtrace::cli {
 
 namespace {
-
-constexpr std::string_view kPictureOptions[] = {"--png"};
 
 // The folder a path names a file in: "." for a bare file name.
 std::string FolderOf(const std::string& path) {
@@ -52,7 +51,7 @@ void CheckOutputFile(const std::string& path, const char* what) {
 }
 
 void CheckPictureOutputs(const CommandLine& line) {
-  for (const std::string_view option : kPictureOptions) {
+  for (const std::string_view option : kFigureOptions) {
     const std::optional<std::string> prefix = line.Value(option);
     if (!prefix)
       continue;
