@@ -35,39 +35,55 @@ std::string ResolvedTarget(const std::string& target) {
 StagedFile::StagedFile(const std::string& target, const char* what)
     : target_(target), placed_(ResolvedTarget(target)), what_(what) {
   const fs::path targetPath(placed_);
-  const std::string stem = "." + targetPath.filename().string() + "." + std::to_string(getpid());
-  for (int attempt = 0; descriptor_ < 0; ++attempt) {
+  std::string stem(1, '.');
+  stem += targetPath.filename().string();
+  stem += '.';
+  stem += std::to_string(getpid());
+  for (int attempt = 0;; ++attempt) {
     path_ = (targetPath.parent_path() / (stem + "-" + std::to_string(attempt) + ".part")).string();
     // 0666 less the umask, as a new file written in place would get.
-    descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor_ < 0 && (errno != EEXIST || attempt + 1 == kNameAttempts))
-      throw CommandError("cannot write the " + what_ + " " + target_ + ": " + std::strerror(errno));
+    const int descriptor = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      close(descriptor);
+      return;
+    }
+    if (errno != EEXIST || attempt + 1 == kNameAttempts)
+      Fail(std::strerror(errno));
   }
-  struct stat existing {};
-  if (stat(placed_.c_str(), &existing) == 0)
-    fchmod(descriptor_, existing.st_mode & 07777);
 }
 
 StagedFile::~StagedFile() {
-  if (descriptor_ < 0)
-    return;
-  close(descriptor_);
-  unlink(path_.c_str());
+  if (!inPlace_)
+    unlink(path_.c_str());
 }
 
 void StagedFile::PutInPlace() {
+  // Opened anew: the writer may have replaced the file that was made for it.
+  const int descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0)
+    Fail(std::strerror(errno));
   struct stat written {};
+  struct stat existing {};
   const char* failure = nullptr;
-  if (fstat(descriptor_, &written) != 0 || fsync(descriptor_) != 0)
+  if (fstat(descriptor, &written) != 0)
     failure = std::strerror(errno);
   else if (written.st_size == 0)
     failure = "nothing was written";
-  else if (rename(path_.c_str(), placed_.c_str()) != 0)
+  else if (stat(placed_.c_str(), &existing) == 0 &&
+           fchmod(descriptor, existing.st_mode & 07777) != 0)
+    failure = std::strerror(errno);
+  else if (fsync(descriptor) != 0)
+    failure = std::strerror(errno);
+  close(descriptor);
+  if (failure == nullptr && rename(path_.c_str(), placed_.c_str()) != 0)
     failure = std::strerror(errno);
   if (failure != nullptr)
-    throw CommandError("cannot write the " + what_ + " " + target_ + ": " + failure);
-  close(descriptor_);
-  descriptor_ = -1;
+    Fail(failure);
+  inPlace_ = true;
+}
+
+void StagedFile::Fail(const char* reason) const {
+  throw CommandError("cannot write the " + what_ + " " + target_ + ": " + reason);
 }
 
 }  // namespace illumtrace::cli

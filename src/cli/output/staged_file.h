@@ -7,7 +7,8 @@ namespace illumtrace::cli {
 // A file written in full under a temporary name beside its target and renamed
 // onto the target only once complete, so that a write that fails or is cut
 // short leaves an existing target as it was. The temporary file is hidden
-// (".NAME.PID-N.part") and takes the target's permissions where it exists.
+// (".NAME.PID-N.part") and takes the target's permissions where it exists. Its
+// writer may fill it in place or replace it by a file of its own.
 class StagedFile {
  public:
   // Creates the empty temporary file. Throws CommandError, naming the target as
@@ -29,11 +30,13 @@ class StagedFile {
   void PutInPlace();
 
  private:
+  [[noreturn]] void Fail(const char* reason) const;
+
   std::string target_;  // as given, for messages
   std::string placed_;  // where the file goes: the target, or the file a link points to
   std::string what_;
   std::string path_;
-  int descriptor_ = -1;
+  bool inPlace_ = false;
 };
 
 }  // namespace illumtrace::cli
