@@ -160,12 +160,12 @@ bool IsSameFile(const std::string& first, const fs::path& second) {
 int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const TerminalStyle style = ChooseTerminalStyle(line);
   const std::string sheet = ReadFileBytes(sheetPath, "sheet");
+  if (!line.Has("--quiet"))
+    WriteSheetWarnings(std::cerr, sheetPath);
   const std::optional<std::string> givenFolder = line.Value("--dir");
   if (givenFolder && !fs::is_directory(*givenFolder))
     throw CommandError("--dir " + *givenFolder + " is not a folder");
   CheckPictureOutputs(line);
-  if (!line.Has("--quiet"))
-    WriteSheetWarnings(std::cerr, sheetPath);
   // Made before the server starts and removed after it has ended.
   WorkFolder work(givenFolder);
   const std::string& folder = work.path();

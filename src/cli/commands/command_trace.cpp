@@ -100,10 +100,10 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   RunOptions options;
   options.threads = ThreadsOf(line);
   ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
-  CheckOutputFile(reportPath, "report");
-  CheckPictureOutputs(line);
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
+  CheckOutputFile(reportPath, "report");
+  CheckPictureOutputs(line);
   {
     StagedFile report(reportPath, "report");
     {
