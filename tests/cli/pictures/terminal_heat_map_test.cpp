@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -21,10 +19,14 @@ std::vector<std::string> Lines(const std::string& text) {
 // Columns a line takes on a terminal: escape sequences take none, and every
 // UTF-8 sequence one.
 size_t ShownWidth(const std::string& line) {
-  const std::string text = std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "");
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-  }));
+  size_t width = 0;
+  for (size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == '\x1b')
+      at = line.find('m', at);
+    else if ((static_cast<unsigned char>(line[at]) & 0xc0) != 0x80)
+      ++width;
+  }
+  return width;
 }
 
 // One lit cell at x cell 3, y cell 35, and the watched cell [20][0].
