@@ -36,7 +36,7 @@ constexpr const char* kHelp =
     "line), or a figure cannot be written; 64 wrong command line.\n";
 
 int RunCompare(const std::string& first, const CommandLine& line) {
-  CheckPictureOutputs(line);
+  CheckOutputPrefixes(line);
   const bool differ =
       CompareReports(std::cout, first, line.operands[1], line, ChooseTerminalStyle(line));
   return differ ? kExitDiffers : kExitSuccess;

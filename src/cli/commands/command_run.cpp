@@ -32,7 +32,8 @@ constexpr std::string_view kOptions[] = {"--dir", "--png", "--svg", "--pdf"};
 constexpr std::string_view kFlags[] = {kLogOption, "--quiet"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log] [--quiet]\n"
+    "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log]\n"
+    "                      [--quiet]\n"
     "\n"
     "Traces an input sheet with a real illumtrace-server, playing the front end:\n"
     "copies SHEET to DIR/IN_FM.txt, writes \"1\" into DIR/flag.txt, waits for the\n"
@@ -165,7 +166,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const std::optional<std::string> givenFolder = line.Value("--dir");
   if (givenFolder && !fs::is_directory(*givenFolder))
     throw CommandError("--dir " + *givenFolder + " is not a folder");
-  CheckPictureOutputs(line);
+  CheckOutputPrefixes(line);
   // Made before the server starts and removed after it has ended.
   WorkFolder work(givenFolder);
   const std::string& folder = work.path();

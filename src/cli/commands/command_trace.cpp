@@ -103,7 +103,7 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
   CheckOutputFile(reportPath, "report");
-  CheckPictureOutputs(line);
+  CheckOutputPrefixes(line);
   {
     StagedFile report(reportPath, "report");
     {

@@ -10,7 +10,7 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", "--csv"};
+constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", kCsvOption};
 constexpr std::string_view kFlags[] = {kLogOption};
 
 constexpr const char* kHelp =
@@ -29,16 +29,16 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
-    "                  PREFIX-IUV_P.png: title, totals, axes in mm or rad, colour bar,\n"
-    "                  the figures of merit, and the profile cuts through the watched\n"
-    "                  cell beside and below IXY\n"
+    "                  PREFIX-IUV_P.png: title, totals, axes in mm or rad, colour\n"
+    "                  bar, the figures of merit, and the profile cuts through the\n"
+    "                  watched cell beside and below IXY\n"
     "  --svg PREFIX    the same figures as SVG (PREFIX-IXY.svg, ...)\n"
     "  --pdf PREFIX    the same figures as PDF (PREFIX-IXY.pdf, ...)\n"
     "  --log           colour maps and figures on a log scale, from the smallest cell\n"
     "                  above 0 to the peak cell; cells of 0 stay blank\n"
-    "  --csv PREFIX    also write PREFIX-IXY.csv, PREFIX-IUV.csv and PREFIX-IUV_P.csv:\n"
-    "                  the cell centres (mm or rad) as the first row and column, the\n"
-    "                  values as the report writes them\n"
+    "  --csv PREFIX    also write PREFIX-IXY.csv, PREFIX-IUV.csv and\n"
+    "                  PREFIX-IUV_P.csv: the cell centres (mm or rad) as the first\n"
+    "                  row and column, the values as the report writes them\n"
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
@@ -46,7 +46,7 @@ constexpr const char* kHelp =
     "message names the line); 64 wrong command line.\n";
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
-  CheckPictureOutputs(line);
+  CheckOutputPrefixes(line);
   PresentReport(std::cout, reportPath, line, ChooseTerminalStyle(line));
   return kExitSuccess;
 }

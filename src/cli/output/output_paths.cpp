@@ -10,6 +10,7 @@
 
 #include "cli/commands/exit_status.h"
 #include "cli/pictures/figure_file.h"
+#include "cli/reports/report_presentation.h"
 
 namespace illumtrace::cli {
 
@@ -33,6 +34,16 @@ const char* FolderRefusal(const std::string& folder) {
   return nullptr;
 }
 
+void CheckOutputPrefix(const CommandLine& line, std::string_view option) {
+  const std::optional<std::string> prefix = line.Value(option);
+  if (!prefix)
+    return;
+  const std::string folder = FolderOf(*prefix);
+  if (const char* refusal = FolderRefusal(folder))
+    throw CommandError("cannot write the files of " + std::string(option) + " " + *prefix + " in " +
+                       folder + ": " + refusal);
+}
+
 }  // namespace
 
 void CheckOutputFile(const std::string& path, const char* what) {
@@ -50,16 +61,9 @@ void CheckOutputFile(const std::string& path, const char* what) {
     throw CommandError(std::string("cannot write the ") + what + " " + path + ": " + refusal);
 }
 
-void CheckPictureOutputs(const CommandLine& line) {
-  for (const std::string_view option : kFigureOptions) {
-    const std::optional<std::string> prefix = line.Value(option);
-    if (!prefix)
-      continue;
-    const std::string folder = FolderOf(*prefix);
-    if (const char* refusal = FolderRefusal(folder))
-      throw CommandError("cannot write the pictures of " + std::string(option) + " " + *prefix +
-                         " in " + folder + ": " + refusal);
-  }
+void CheckOutputPrefixes(const CommandLine& line) {
+  for (const std::string_view option : kFigureOptions) CheckOutputPrefix(line, option);
+  CheckOutputPrefix(line, kCsvOption);
 }
 
 }  // namespace illumtrace::cli

@@ -14,8 +14,9 @@ namespace illumtrace::cli {
 // not something other than a regular file, nor a file that may not be written.
 void CheckOutputFile(const std::string& path, const char* what);
 
-// Throws CommandError unless the folder of every figure option's PREFIX (--png,
-// --svg, --pdf) exists and may be written in.
-void CheckPictureOutputs(const CommandLine& line);
+// Throws CommandError unless the folder of the PREFIX of every option that
+// writes files under one (--png, --svg, --pdf, --csv) exists and may be
+// written in.
+void CheckOutputPrefixes(const CommandLine& line);
 
 }  // namespace illumtrace::cli

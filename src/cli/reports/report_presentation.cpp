@@ -50,7 +50,7 @@ void PresentReport(std::ostream& out, const std::string& reportPath, const Comma
   }
   std::vector<std::string> written =
       WriteHeatMapFigures(line, HeatMapFiguresOf(*report, reportPath, kind));
-  if (const std::optional<std::string> prefix = line.Value("--csv")) {
+  if (const std::optional<std::string> prefix = line.Value(kCsvOption)) {
     for (std::string& path : WriteHistogramCsvFiles(*prefix, maps)) written.push_back(path);
   }
   if (!written.empty())

@@ -12,6 +12,8 @@ namespace illumtrace::cli {
 
 // The option that colours maps and figures on a log scale; it stands alone.
 inline constexpr std::string_view kLogOption = "--log";
+// The option that writes the histograms as CSV tables under its PREFIX.
+inline constexpr std::string_view kCsvOption = "--csv";
 
 // The figures of merit, as the command prints them after the totals: IXY in a
 // few lines, IUV and IUV_P in one line each.

@@ -83,8 +83,11 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"trace IN_FM.txt -o .", 1, "cannot write the report .: Is a directory"},
       {"trace IN_FM.txt -o /dev/null", 1, "cannot write the report /dev/null: not a regular file"},
       {"trace IN_FM.txt --png missing/p", 1,
-       "cannot write the pictures of --png missing/p in missing: No such file or directory"},
+       "cannot write the files of --png missing/p in missing: No such file or directory"},
       {"run IN_FM.txt --png IN_FM.txt/p", 1, "in IN_FM.txt: Not a directory"},
+      {"view broken.XLS --csv missing/t", 1,
+       "cannot write the files of --csv missing/t in missing"},
+      {"compare broken.XLS broken.XLS --svg missing/d", 1, "files of --svg missing/d in missing"},
       {"check IN_FM.txt", 0, "Nothing to warn about."},
       {"check IN_FM.txt --color=always", 0, "Nothing to warn about."},
   };
