@@ -1,4 +1,3 @@
-#include <charconv>
 #include <iostream>
 
 #include "cli/check/sheet_reading.h"
@@ -7,6 +6,7 @@
 #include "cli/layout/layout_figure.h"
 #include "cli/layout/layout_listing.h"
 #include "cli/layout/train_layout.h"
+#include "cli/output/output_paths.h"
 #include "cli/pictures/figure_file.h"
 
 namespace illumtrace::cli {
@@ -49,6 +49,7 @@ constexpr const char* kHelp =
     "  --pdf PREFIX  write PREFIX-layout.pdf\n"
     "  --rays N      about N rays across both sections (default 50; 0 draws none)\n"
     "  --points P    up to P launch points per section (default 6)\n"
+    "  --color=WHEN  accepted as by every command; layout draws no colour\n"
     "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 drawn; 1 the sheet cannot be read or a figure cannot be\n"
@@ -57,23 +58,11 @@ constexpr const char* kHelp =
 constexpr int kMostRays = 10000;
 constexpr int kMostPoints = 1000;
 
-int CountOption(const CommandLine& line, std::string_view option, int fallback, int least,
-                int most) {
-  const auto text = line.Value(option);
-  if (!text)
-    return fallback;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size() || value < least || value > most)
-    throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(least) +
-                     " to " + std::to_string(most) + ", not '" + *text + "'");
-  return value;
-}
-
 int RunLayout(const std::string& sheetPath, const CommandLine& line) {
   LayoutSampling sampling;
-  sampling.rays = CountOption(line, "--rays", sampling.rays, 0, kMostRays);
-  sampling.points = CountOption(line, "--points", sampling.points, 1, kMostPoints);
+  sampling.rays = line.WholeNumber("--rays", sampling.rays, 0, kMostRays);
+  sampling.points = line.WholeNumber("--points", sampling.points, 1, kMostPoints);
+  CheckOutputPrefixes(line);
   const SheetReading sheet = ReadSheet(sheetPath);
   const TrainLayout layout = BuildTrainLayout(*sheet.model, sampling);
   std::cout << "Layout of " << sheetPath << "\n";

@@ -1,6 +1,7 @@
 #include "cli/commands/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "cli/commands/exit_status.h"
 
@@ -24,6 +25,19 @@ std::vector<std::string> CommandLine::Values(std::string_view option) const {
       found.push_back(value);
   }
   return found;
+}
+
+int CommandLine::WholeNumber(std::string_view option, int fallback, int least, int most) const {
+  const std::optional<std::string> text = Value(option);
+  if (!text)
+    return fallback;
+  int value = 0;
+  const char* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc() || stop != end || value < least || value > most)
+    throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(least) +
+                     " to " + std::to_string(most) + ", not '" + *text + "'");
+  return value;
 }
 
 namespace {

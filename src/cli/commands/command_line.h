@@ -24,6 +24,9 @@ struct CommandLine {
   // Every value of an option given more than once, in order.
   std::vector<std::string> Values(std::string_view option) const;
   bool Has(std::string_view flag) const;
+  // The option's whole number, from `least` to `most`, or `fallback` when the
+  // option is not given. Throws UsageError for any other value.
+  int WholeNumber(std::string_view option, int fallback, int least, int most) const;
 };
 
 // Parses `words` against the options that take a value (e.g. "--png", "-o") and

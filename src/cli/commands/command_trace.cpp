@@ -1,4 +1,3 @@
-#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -55,21 +54,7 @@ constexpr const char* kHelp =
     "written; 64 wrong command line; 130 interrupted.\n";
 
 // More threads than this gain nothing and cost a model's memory each.
-constexpr unsigned kMostThreads = 1024;
-
-// The count of --threads, or 0 (every hardware thread) without it.
-unsigned ThreadsOf(const CommandLine& line) {
-  const std::optional<std::string> text = line.Value("--threads");
-  if (!text)
-    return 0;
-  unsigned threads = 0;
-  const char* end = text->data() + text->size();
-  const auto [stop, error] = std::from_chars(text->data(), end, threads);
-  if (error != std::errc() || stop != end || threads < 1 || threads > kMostThreads)
-    throw UsageError("--threads takes a whole number from 1 to " + std::to_string(kMostThreads) +
-                     ", not '" + *text + "'");
-  return threads;
-}
+constexpr int kMostThreads = 1024;
 
 // Redraws the progress bar after each launch point of the run on the model.
 class TraceProgressBar {
@@ -98,7 +83,8 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   const TerminalStyle style = ChooseTerminalStyle(line);
   const std::string reportPath = line.Value("-o").value_or(kReportName);
   RunOptions options;
-  options.threads = ThreadsOf(line);
+  // Without the option, 0: every hardware thread.
+  options.threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));
   ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
