@@ -34,14 +34,15 @@ const char* FolderRefusal(const std::string& folder) {
   return nullptr;
 }
 
-void CheckOutputPrefix(const CommandLine& line, std::string_view option) {
+// `what` the option writes: "figures" or "tables".
+void CheckOutputPrefix(const CommandLine& line, std::string_view option, const char* what) {
   const std::optional<std::string> prefix = line.Value(option);
   if (!prefix)
     return;
   const std::string folder = FolderOf(*prefix);
   if (const char* refusal = FolderRefusal(folder))
-    throw CommandError("cannot write the files of " + std::string(option) + " " + *prefix + " in " +
-                       folder + ": " + refusal);
+    throw CommandError(std::string("cannot write the ") + what + " of " + std::string(option) +
+                       " " + *prefix + " in " + folder + ": " + refusal);
 }
 
 }  // namespace
@@ -62,8 +63,8 @@ void CheckOutputFile(const std::string& path, const char* what) {
 }
 
 void CheckOutputPrefixes(const CommandLine& line) {
-  for (const std::string_view option : kFigureOptions) CheckOutputPrefix(line, option);
-  CheckOutputPrefix(line, kCsvOption);
+  for (const std::string_view option : kFigureOptions) CheckOutputPrefix(line, option, "figures");
+  CheckOutputPrefix(line, kCsvOption, "tables");
 }
 
 }  // namespace illumtrace::cli
