@@ -92,19 +92,25 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   CheckOutputPrefixes(line);
   {
     StagedFile report(reportPath, "report");
+    RunStatus status = RunStatus::kCompleted;
     {
-      // The run cannot stop half-way: an interrupt ends the process at once,
-      // with the report not yet in place.
-      const EndOnInterrupt ending("trace", report.path());
       const auto model = std::make_unique<SimulationModel>();
       TraceProgressBar progress(*model);
       options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
         progress.Update(done, total);
       };
-      if (RunSimulation(*model, sheetPath.c_str(), report.path().c_str(), options) !=
-          RunStatus::kCompleted)
-        throw CommandError("cannot write the report " + reportPath);
+      // Ctrl-C or SIGTERM stops the run at its next block.
+      options.stop = &InterruptRequested();
+      status = RunSimulation(*model, sheetPath.c_str(), report.path().c_str(), options);
     }
+    // An interrupted trace leaves the report as it was, even a complete one.
+    if (status == RunStatus::kStopped || CaughtInterrupt() != 0) {
+      std::cerr << "illumtrace trace: interrupted\n";
+      return kExitInterrupted;
+    }
+    if (status == RunStatus::kFailed)
+      throw CommandError("cannot write the report " + reportPath +
+                         ": the run could not finish it (out of memory, or the disk refused it)");
     report.PutInPlace();
   }
   std::cout << "Report: " << reportPath << "\n\n";

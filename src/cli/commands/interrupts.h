@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <atomic>
 
 namespace illumtrace::cli {
 
@@ -14,20 +14,11 @@ void CatchAsInterrupt(int signal);
 // The signal caught, or 0 when none has arrived.
 int CaughtInterrupt();
 
+// True once an interrupt has arrived: a run given it as its stop flag stops at
+// its next block.
+const std::atomic<bool>& InterruptRequested();
+
 // Thrown where a command stops waiting because an interrupt has arrived.
 class Interrupted {};
-
-// While it lives, SIGINT and SIGTERM (and one recorded before) end the process
-// at once with kExitInterrupted, after removing the file at `removedPath` and
-// writing "illumtrace COMMAND: interrupted" to standard error: for work that
-// cannot stop half-way, such as a trace in this process. Afterwards interrupts
-// are recorded again.
-class EndOnInterrupt {
- public:
-  EndOnInterrupt(const char* command, const std::string& removedPath);
-  ~EndOnInterrupt();
-  EndOnInterrupt(const EndOnInterrupt&) = delete;
-  EndOnInterrupt& operator=(const EndOnInterrupt&) = delete;
-};
 
 }  // namespace illumtrace::cli

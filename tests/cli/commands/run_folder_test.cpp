@@ -53,8 +53,7 @@ TEST(RunFolder, UsesTheServerThatServesTheFolder) {
   WriteFile(folder / "sheet.txt", testing::kSmallSheet);
   ServerProcess server(ILLUMTRACE_SERVER, work.path().string());
   ASSERT_TRUE(testing::WaitUntil([&] { return ReadFile(work / "flag.txt") == "0"; }));
-  if (FolderIsServed(work.path().c_str()) != true)
-    GTEST_SKIP() << "this server does not hold its folder's lock";
+  ASSERT_EQ(FolderIsServed(work.path().c_str()), true) << "the server holds its folder's lock";
   const auto result = RunTool("run sheet.txt --dir '" + work.path().string() + "'", folder);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Using the server that serves " + work.path().string()),
