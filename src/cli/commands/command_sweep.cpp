@@ -60,6 +60,7 @@ constexpr const char* kHelp =
     "  --png PREFIX   plot it against the swept value, or as a map over two, into\n"
     "                 PREFIX-NAME.png; --svg and --pdf write .svg and .pdf\n"
     "  --quiet        leave out the warnings of 'illumtrace check'\n"
+    "  --color=WHEN   accepted as by every command; sweep draws no colour\n"
     "  -h, --help     show this help\n"
     "\n"
     "Under MPI, 'mpirun -n K illumtrace sweep ...' shares the variants among the K\n"
