@@ -31,14 +31,16 @@ class LeadingRank {
   void Run() {
     const int64_t count = plan_.VariantCount();
     for (int64_t variant = 0; variant < count && !Interrupted(); variant += ranks_.Count()) {
-      const std::string report =
+      const std::optional<std::string> report =
           tracer_.Trace(plan_.VariantSheet(variant), [this](int64_t done, int64_t total) {
             currentShare_ = static_cast<double>(done) / static_cast<double>(total);
             Receive();
             ShowProgress();
           });
       currentShare_ = 0;
-      results_.Add(variant, report);
+      if (!report)
+        break;  // interrupted in the middle of the variant
+      results_.Add(variant, *report);
       Receive();
       TakeInbox();
       ShowProgress();
@@ -111,8 +113,12 @@ class LeadingRank {
 void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer) {
   const int64_t count = plan.VariantCount();
   for (int64_t variant = ranks.Rank(); variant < count && !Interrupted() && !ranks.StopArrived();
-       variant += ranks.Count())
-    ranks.SendReport(variant, tracer.Trace(plan.VariantSheet(variant)));
+       variant += ranks.Count()) {
+    const std::optional<std::string> report = tracer.Trace(plan.VariantSheet(variant));
+    if (!report)
+      break;  // interrupted in the middle of the variant
+    ranks.SendReport(variant, *report);
+  }
   ranks.SendFinished();
   ranks.WaitForStop();
 }

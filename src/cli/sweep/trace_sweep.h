@@ -11,9 +11,9 @@ namespace illumtrace::cli {
 // from its own rank on. Rank 0 takes its own reports and every other rank's
 // into the results as they come, and shows a progress bar over all variants on
 // a terminal; the other ranks send theirs to it (results is then unused). An
-// interrupt (SIGINT or SIGTERM) stops a rank once the variant it traces is
-// done, and rank 0 then stops the others as well: the results then hold fewer
-// variants than the plan.
+// interrupt (SIGINT or SIGTERM) stops the variant a rank traces at the run's
+// next block, and rank 0 then stops the others as well: the results then hold
+// the variants finished before it, fewer than the plan.
 void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
                 SweepResults& results);
 

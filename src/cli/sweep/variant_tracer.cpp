@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "cli/commands/exit_status.h"
+#include "cli/commands/interrupts.h"
 #include "cli/text/file_text.h"
 #include "input/read_input_sheet.h"
 #include "report/write_report.h"
@@ -21,8 +23,8 @@ std::string VariantTracer::PathOf(const char* name) const {
   return (std::filesystem::path(folder_) / name).string();
 }
 
-std::string VariantTracer::Trace(const std::string& sheet,
-                                 const LaunchPointDone& onLaunchPointDone) {
+std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
+                                                const LaunchPointDone& onLaunchPointDone) {
   const std::string sheetPath = PathOf(kInputSheetName);
   const std::string reportPath = PathOf(kReportName);
   WriteFileBytes(sheetPath, sheet, "variant sheet");
@@ -30,7 +32,16 @@ std::string VariantTracer::Trace(const std::string& sheet,
   RunOptions options;
   options.team = &team_;
   options.onLaunchPointDone = onLaunchPointDone;
-  RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options);
+  options.stop = &InterruptRequested();
+  switch (RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options)) {
+    case RunStatus::kStopped:
+      return std::nullopt;
+    case RunStatus::kFailed:
+      throw CommandError("the run of a variant failed: its report could not be written in " +
+                         folder_);
+    case RunStatus::kCompleted:
+      break;
+  }
   return ReadFileBytes(reportPath, "variant report");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/simulation_model.h"
@@ -21,9 +22,11 @@ class VariantTracer {
   VariantTracer(const VariantTracer&) = delete;
   VariantTracer& operator=(const VariantTracer&) = delete;
 
-  // The report's bytes for the sheet's bytes. onLaunchPointDone is called as the
-  // run calls it. Throws CommandError when the scratch folder fails.
-  std::string Trace(const std::string& sheet, const LaunchPointDone& onLaunchPointDone = {});
+  // The report's bytes for the sheet's bytes; nothing when an interrupt stopped
+  // the run, at its next block. onLaunchPointDone is called as the run calls it.
+  // Throws CommandError when the scratch folder or the run fails.
+  std::optional<std::string> Trace(const std::string& sheet,
+                                   const LaunchPointDone& onLaunchPointDone = {});
 
   // A path in the scratch folder.
   std::string PathOf(const char* name) const;
