@@ -3,7 +3,9 @@
 # with `illumtrace run`: a scratch folder with IN_FM.txt, the server started
 # there, "1" written into flag.txt, the report read when the flag turns "2", and
 # "Z" to end the server. Prints the three totals, where the report is, and the
-# pictures of IXY, IUV and IUV_P (in colour on a terminal; NO_COLOR=1 for text).
+# pictures of IXY, IUV and IUV_P (in colour on a terminal; NO_COLOR=1 for text),
+# and writes them as PNG figures, with a layout of the train and its rays, into
+# the build folder's demo/.
 #
 # Run from anywhere after building (make demo does both); BUILD_DIR names the
 # build folder, relative to the repository root (default: build).
@@ -21,4 +23,11 @@ if [[ ! -x $tool ]]; then
   exit 1
 fi
 
-exec "$tool" run "$repo_root/examples/IN_FM.txt"
+case $build_dir in
+  /*) figures=$build_dir/demo ;;
+  *) figures=$repo_root/$build_dir/demo ;;
+esac
+mkdir -p "$figures"
+"$tool" run "$repo_root/examples/IN_FM.txt" --png "$figures/example"
+"$tool" layout "$repo_root/examples/IN_FM.txt" --png "$figures/example" > /dev/null
+echo "Figures: $figures/example-IXY.png, -IUV.png, -IUV_P.png and -layout.png"
