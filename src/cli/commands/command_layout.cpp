@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", "--rays", "--points"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N] [--points P]\n"
+    "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N]\n"
+    "                         [--points P]\n"
     "\n"
     "Draws the optical train of an input sheet with a sample of the rays the server\n"
     "traces through it, in two sections through the lamp's axis, y-z and x-z, in the\n"
@@ -80,7 +81,7 @@ int RunLayout(const std::string& sheetPath, const CommandLine& line) {
 }  // namespace
 
 const Subcommand kLayoutCommand{
-    "layout", "SHEET",  "draw the optical train and a sample of the server's rays through it",
+    "layout", "SHEET",  "draw the train and a sample of the server's rays through it",
     kHelp,    kOptions, RunLayout};
 
 }  // namespace illumtrace::cli

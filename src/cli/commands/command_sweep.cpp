@@ -28,8 +28,9 @@ constexpr std::string_view kOptions[] = {"--cell", "-o", "--figure", "--png", "-
 constexpr std::string_view kFlags[] = {"--quiet"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS [--cell CELL=FROM:TO:STEPS]\n"
-    "                        [-o DIR] [--figure NAME] [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
+    "                        [--cell CELL=FROM:TO:STEPS] [-o DIR] [--figure NAME]\n"
+    "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
     "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
     "is the sheet with the swept cells' text replaced by their values, every other\n"
