@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "bench_sheets.h"
-#include "cli/check/cell_names.h"
-#include "cli/sweep/sweep_plan.h"
+#include "cli/reading/sheets/cell_names.h"
+#include "cli/reading/sweep/sweep_plan.h"
 #include "input/cell_map.h"
 #include "input/read_input_sheet.h"
 #include "run/run_simulation.h"

@@ -1,9 +1,9 @@
 #include <iostream>
 
-#include "cli/check/sheet_description.h"
-#include "cli/check/sheet_warnings.h"
-#include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
+#include "cli/presenting/sheets/sheet_description.h"
+#include "cli/reading/sheets/sheet_warnings.h"
+#include "cli/shared/exit_status.h"
 
 namespace illumtrace::cli {
 

@@ -1,13 +1,13 @@
 #include <iostream>
 
-#include "cli/check/sheet_reading.h"
-#include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
-#include "cli/layout/layout_figure.h"
-#include "cli/layout/layout_listing.h"
-#include "cli/layout/train_layout.h"
-#include "cli/output/output_paths.h"
-#include "cli/pictures/figure_file.h"
+#include "cli/presenting/layout/layout_figure.h"
+#include "cli/presenting/layout/layout_listing.h"
+#include "cli/presenting/pictures/figure_file.h"
+#include "cli/reading/layout/train_layout.h"
+#include "cli/reading/sheets/sheet_reading.h"
+#include "cli/shared/exit_status.h"
+#include "cli/shared/output_paths.h"
 
 namespace illumtrace::cli {
 

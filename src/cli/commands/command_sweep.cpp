@@ -5,18 +5,19 @@
 #include <iostream>
 #include <optional>
 
-#include "cli/check/sheet_reading.h"
-#include "cli/check/sheet_warnings.h"
-#include "cli/commands/exit_status.h"
-#include "cli/commands/interrupts.h"
 #include "cli/commands/subcommand.h"
-#include "cli/sweep/sweep_figures.h"
-#include "cli/sweep/sweep_plot.h"
-#include "cli/sweep/sweep_ranks.h"
-#include "cli/sweep/sweep_results.h"
-#include "cli/sweep/trace_sweep.h"
-#include "cli/text/file_text.h"
-#include "cli/text/number_text.h"
+#include "cli/presenting/sweep/sweep_plot.h"
+#include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/sheets/sheet_reading.h"
+#include "cli/reading/sheets/sheet_warnings.h"
+#include "cli/reading/sweep/sweep_figures.h"
+#include "cli/reading/sweep/sweep_ranks.h"
+#include "cli/reading/sweep/sweep_results.h"
+#include "cli/reading/sweep/trace_sweep.h"
+#include "cli/shared/exit_status.h"
+#include "cli/shared/file_text.h"
+#include "cli/shared/interrupts.h"
+#include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
@@ -214,7 +215,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   if (ranks.Count() > 1)
     CatchAsInterrupt(SIGUSR1);
   try {
-    TraceSweep(plan, ranks, *tracer, results);
+    // A progress bar over the variants on a terminal, gone before the table.
+    StatusLine progress(stderr);
+    TraceSweep(plan, ranks, *tracer, results,
+               [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
+                 progress.Show(SweepProgress(received, count, secondsLeft), now);
+               });
   } catch (const CommandError& error) {
     if (ranks.Count() == 1)
       throw;

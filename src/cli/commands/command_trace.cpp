@@ -2,16 +2,16 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/check/sheet_warnings.h"
-#include "cli/commands/exit_status.h"
-#include "cli/commands/interrupts.h"
 #include "cli/commands/subcommand.h"
-#include "cli/output/output_paths.h"
-#include "cli/output/staged_file.h"
-#include "cli/reports/report_presentation.h"
-#include "cli/terminal/status_line.h"
-#include "cli/terminal/terminal.h"
-#include "cli/text/file_text.h"
+#include "cli/presenting/reports/report_presentation.h"
+#include "cli/presenting/terminal/status_line.h"
+#include "cli/presenting/terminal/terminal.h"
+#include "cli/reading/sheets/sheet_warnings.h"
+#include "cli/shared/exit_status.h"
+#include "cli/shared/file_text.h"
+#include "cli/shared/interrupts.h"
+#include "cli/shared/output_paths.h"
+#include "cli/shared/staged_file.h"
 #include "run/run_simulation.h"
 
 namespace illumtrace::cli {

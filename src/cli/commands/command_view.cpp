@@ -1,10 +1,10 @@
 #include <iostream>
 
-#include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
-#include "cli/output/output_paths.h"
-#include "cli/reports/report_presentation.h"
-#include "cli/terminal/terminal.h"
+#include "cli/presenting/reports/report_presentation.h"
+#include "cli/presenting/terminal/terminal.h"
+#include "cli/shared/exit_status.h"
+#include "cli/shared/output_paths.h"
 
 namespace illumtrace::cli {
 

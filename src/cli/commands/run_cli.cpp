@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/commands/exit_status.h"
 #include "cli/commands/subcommand.h"
-#include "cli/terminal/terminal.h"
+#include "cli/presenting/terminal/terminal.h"
+#include "cli/shared/exit_status.h"
 #include "cli/tool_version.h"
 
 namespace illumtrace::cli {

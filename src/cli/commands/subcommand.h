@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/commands/command_line.h"
+#include "cli/shared/command_line.h"
 
 namespace illumtrace::cli {
 

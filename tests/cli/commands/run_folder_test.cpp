@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
-#include "cli/server/server_process.h"
+#include "cli/reading/server/server_process.h"
 #include "control/folder_lock.h"
 
 namespace illumtrace::cli {

@@ -1,0 +1,118 @@
+#include "cli/presenting/reports/report_comparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "cli/presenting/pictures/draw_heat_map.h"
+#include "cli/presenting/reports/report_figure_text.h"
+#include "cli/presenting/reports/report_maps.h"
+#include "cli/reading/reports/report_difference.h"
+#include "cli/shared/number_text.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr int kNameWidth = 24;
+constexpr size_t kValueWidth = 18;
+
+// Right-aligned in its column: totals as the report writes them, other
+// quantities in seven significant digits.
+std::string TableNumber(double value, bool total) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7g", value);
+  const std::string shown = total ? TotalText(value) : text;
+  return std::string(shown.size() < kValueWidth ? kValueWidth - shown.size() : 1, ' ') + shown;
+}
+
+void WriteTable(std::ostream& out, const ResultReport& a, const ResultReport& b) {
+  const std::vector<ReportQuantity> first = QuantitiesOf(a);
+  const std::vector<ReportQuantity> second = QuantitiesOf(b);
+  out << std::string(kNameWidth, ' ') << std::string(kValueWidth - 1, ' ') << "A"
+      << std::string(kValueWidth - 1, ' ') << "B" << std::string(kValueWidth - 5, ' ') << "B - A\n";
+  for (size_t index = 0; index < first.size(); ++index) {
+    const std::string& name = first[index].name;
+    out << name << std::string(std::max<int>(1, kNameWidth - static_cast<int>(name.size())), ' ')
+        << TableNumber(first[index].value, first[index].total)
+        << TableNumber(second[index].value, first[index].total)
+        << TableNumber(second[index].value - first[index].value, first[index].total) << "\n";
+  }
+}
+
+}  // namespace
+
+std::array<HeatMap, 3> DifferenceMapsOf(const ResultReport& difference, bool sameWatchedCell) {
+  std::array<HeatMap, 3> maps = HeatMapsOf(difference, ScaleKind::kDiverging);
+  for (HeatMap& map : maps) {
+    map.caption = "difference B - A; " + map.caption;
+    map.valueName = "B - A, ray weight per cell";
+    map.emptyNote = "no difference in any cell";
+    map.marksWatchedCell = map.marksWatchedCell && sameWatchedCell;
+  }
+  return maps;
+}
+
+std::array<HeatMapFigure, 3> DifferenceFiguresOf(const std::array<HeatMap, 3>& maps,
+                                                 const ResultReport& a, const std::string& pathA,
+                                                 const ResultReport& b, const std::string& pathB) {
+  std::array<HeatMapFigure, 3> figures;
+  for (size_t index = 0; index < maps.size(); ++index) {
+    HeatMapFigure& figure = figures[index];
+    figure.map = maps[index];
+    figure.fileName = figure.map.name + "-diff";
+    figure.title = figure.map.name + ": " + figure.map.caption;
+    figure.source = "A " + pathA + ", B " + pathB;
+    figure.header = {"A: " + TotalsLine(a), "B: " + TotalsLine(b)};
+  }
+  // The maps are subtracted cell by cell and drawn on A's axes.
+  const auto noteCellSizes = [](HeatMapFigure& figure, double sizeA, double sizeB) {
+    if (sizeA != sizeB)
+      figure.notes.push_back("the cell sizes differ (A " + ShortNumber(sizeA, 6) + ", B " +
+                             ShortNumber(sizeB, 6) + " " + figure.map.unit +
+                             "): cells are subtracted by number, on the axes of A");
+  };
+  noteCellSizes(figures[0], a.BIN_XY, b.BIN_XY);
+  noteCellSizes(figures[1], a.BIN_UV, b.BIN_UV);
+  noteCellSizes(figures[2], a.BIN_UV, b.BIN_UV);
+  if (a.P_I != b.P_I || a.P_J != b.P_J)
+    figures[2].notes.push_back("the watched cells differ: A " + CellLabel(a.P_I, a.P_J) + ", B " +
+                               CellLabel(b.P_I, b.P_J));
+  return figures;
+}
+
+bool CompareReports(std::ostream& out, const std::string& pathA, const std::string& pathB,
+                    const CommandLine& line, TerminalStyle style) {
+  const auto a = std::make_unique<ResultReport>();
+  const auto b = std::make_unique<ResultReport>();
+  const std::string bytesA = ReadReportFile(pathA, *a);
+  const std::string bytesB = ReadReportFile(pathB, *b);
+  const auto difference = std::make_unique<ResultReport>();
+  SubtractReports(*a, *b, *difference);
+
+  out << "A: " << pathA << "\nB: " << pathB << "\n\n";
+  WriteTable(out, *a, *b);
+  const std::array<HeatMap, 3> maps =
+      DifferenceMapsOf(*difference, a->P_I == b->P_I && a->P_J == b->P_J);
+  for (const HeatMap& map : maps) {
+    out << "\n";
+    WriteTerminalHeatMap(out, map, style);
+  }
+  const std::vector<std::string> written =
+      WriteHeatMapFigures(line, DifferenceFiguresOf(maps, *a, pathA, *b, pathB));
+  if (!written.empty())
+    out << "\n";
+  for (const std::string& path : written) out << "Wrote " << path << "\n";
+
+  const std::optional<int> differentLine = FirstDifferentLine(bytesA, bytesB);
+  out << "\n";
+  if (differentLine) {
+    out << "The reports differ, first on line " << *differentLine << ".\n";
+  } else {
+    out << "The reports are the same, byte for byte.\n";
+  }
+  return differentLine.has_value();
+}
+
+}  // namespace illumtrace::cli

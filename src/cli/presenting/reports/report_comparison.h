@@ -1,0 +1,36 @@
+#pragma once
+
+// Two reports side by side: their totals and figures of merit with the
+// differences, and the difference B - A of each histogram as a map.
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/presenting/pictures/heat_map_figure.h"
+#include "cli/presenting/pictures/terminal_heat_map.h"
+#include "cli/reading/reports/result_report.h"
+#include "cli/shared/command_line.h"
+
+namespace illumtrace::cli {
+
+// The maps of a difference on the diverging scale, named "IXY, B - A" and so
+// on; the watched cell is marked when both reports watch the same one.
+std::array<HeatMap, 3> DifferenceMapsOf(const ResultReport& difference, bool sameWatchedCell);
+
+// The figures of the difference maps, with both reports' names and totals.
+std::array<HeatMapFigure, 3> DifferenceFiguresOf(const std::array<HeatMap, 3>& maps,
+                                                 const ResultReport& a, const std::string& pathA,
+                                                 const ResultReport& b, const std::string& pathB);
+
+// Reads both reports and shows them side by side: a table of the totals, cell
+// sizes, watched cell and figures of merit of A and B with B - A; the
+// difference maps in the given style; the figures that --png, --svg and --pdf
+// ask for; and whether the reports are byte for byte the same. Returns true
+// when they differ. Throws CommandError when a report cannot be read or is
+// malformed.
+bool CompareReports(std::ostream& out, const std::string& pathA, const std::string& pathB,
+                    const CommandLine& line, TerminalStyle style);
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,161 @@
+#include "cli/presenting/sweep/sweep_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "cli/presenting/pictures/colour_map.h"
+#include "cli/presenting/pictures/draw_colour_bar.h"
+#include "cli/presenting/pictures/figure_axes.h"
+#include "cli/presenting/pictures/figure_text.h"
+#include "cli/presenting/sweep/sweep_plot_data.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr double kWidth = 760;
+constexpr double kHeight = 520;
+constexpr double kTitleSize = 16;
+constexpr double kTextSize = 12.5;
+constexpr int kWantedTicks = 6;
+constexpr double kAxisNameDistance = 50;
+constexpr double kBarWidth = 18;
+constexpr double kBarGap = 24;
+
+// The plot area: room on the left for the y axis, below for the x axis, and on
+// the right for a map's colour bar.
+Box PlotBox(bool colourBar) {
+  const double left = 90;
+  const double top = 56;
+  const double right = colourBar ? kBarGap + kBarWidth + kColourBarRoom : 30;
+  return {left, top, kWidth - left - right, kHeight - top - 70};
+}
+
+void SetColour(cairo_t* cairo, const Rgb& colour) {
+  cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+}
+
+void DrawTitle(cairo_t* cairo, const Box& plot, const std::string& title) {
+  UseInk(cairo);
+  UseFigureFont(cairo, kTitleSize, true);
+  DrawText(cairo, plot.left, plot.top - 20, title);
+}
+
+// Ticks at round values on both axes, with their names; light lines across the
+// plot at the ticks when asked for.
+void DrawAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,
+              const std::string& xName, const std::string& yName, bool gridLines) {
+  const std::vector<double> xTicks = RoundTicks(x.low, x.high, kWantedTicks);
+  const std::vector<double> yTicks = RoundTicks(y.low, y.high, kWantedTicks);
+  if (gridLines) {
+    cairo_set_source_rgb(cairo, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cairo, 1);
+    for (const double tick : xTicks) {
+      cairo_move_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.top);
+      cairo_line_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.Bottom());
+    }
+    for (const double tick : yTicks) {
+      cairo_move_to(cairo, plot.left, std::floor(y.Place(tick)) + 0.5);
+      cairo_line_to(cairo, plot.Right(), std::floor(y.Place(tick)) + 0.5);
+    }
+    cairo_stroke(cairo);
+  }
+  DrawFrame(cairo, plot);
+  UseFigureFont(cairo, kTextSize);
+  DrawTicks(cairo, plot, Side::kBottom, x, xTicks, TickLabels(xTicks));
+  DrawTicks(cairo, plot, Side::kLeft, y, yTicks, TickLabels(yTicks));
+  DrawAxisName(cairo, plot, Side::kBottom, 30, xName);
+  DrawAxisName(cairo, plot, Side::kLeft, kAxisNameDistance, yName);
+}
+
+void DrawCurve(cairo_t* cairo, const SweepCurve& curve) {
+  const Box plot = PlotBox(false);
+  const Axis x{curve.xRange.low, curve.xRange.high, plot.left, plot.Right()};
+  const Axis y{curve.yRange.low, curve.yRange.high, plot.Bottom(), plot.top};
+  DrawTitle(cairo, plot, curve.title);
+  DrawAxes(cairo, plot, x, y, curve.xLabel, curve.yLabel, true);
+  cairo_set_source_rgb(cairo, 0.12, 0.30, 0.65);
+  cairo_set_line_width(cairo, 2);
+  bool drawing = false;
+  for (size_t i = 0; i < curve.x.size(); ++i) {
+    drawing = drawing && std::isfinite(curve.y[i]);
+    if (!std::isfinite(curve.y[i]))
+      continue;
+    if (drawing)
+      cairo_line_to(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]));
+    else
+      cairo_move_to(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]));
+    drawing = true;
+  }
+  cairo_stroke(cairo);
+  for (size_t i = 0; i < curve.x.size(); ++i) {
+    if (!std::isfinite(curve.y[i]))
+      continue;
+    cairo_arc(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]), 3.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cairo);
+  }
+}
+
+// Where a value lies in the map's span of colours, 0 to 1.
+double ColourShare(const AxisRange& span, double value) {
+  return (value - span.low) / (span.high - span.low);
+}
+
+// The colour bar beside the map: the span of the figure's values from foot to
+// head, ticks at round values and the figure's name.
+void DrawSpanColourBar(cairo_t* cairo, const Box& plot, const SweepMap& map) {
+  const Box bar{plot.Right() + kBarGap, plot.top, kBarWidth, plot.height};
+  FillColourGradient(cairo, bar, SequentialColour);
+  DrawFrame(cairo, bar);
+  const Axis along{map.colourRange.low, map.colourRange.high, bar.Bottom(), bar.top};
+  const std::vector<double> ticks = RoundTicks(along.low, along.high, kWantedTicks);
+  const std::vector<std::string> labels = TickLabels(ticks);
+  UseFigureFont(cairo, kTextSize);
+  DrawTicks(cairo, bar, Side::kRight, along, ticks, labels);
+  double widest = 0;
+  for (const std::string& label : labels) widest = std::max(widest, TextWidth(cairo, label));
+  DrawAxisName(cairo, bar, Side::kRight, kTickLength + kTickGap + widest + 8, map.colourLabel);
+}
+
+void DrawMap(cairo_t* cairo, const SweepMap& map) {
+  const Box plot = PlotBox(true);
+  const Axis x{map.xRange.low, map.xRange.high, plot.left, plot.Right()};
+  const Axis y{map.yRange.low, map.yRange.high, plot.Bottom(), plot.top};
+  DrawTitle(cairo, plot, map.title);
+  // Neighbouring cells meet without a seam of blended edges.
+  cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+  for (size_t i = 0; i < map.x.size(); ++i) {
+    for (size_t j = 0; j < map.y.size(); ++j) {
+      const double value = map.values[i][j];
+      if (std::isfinite(value))
+        SetColour(cairo, SequentialColour(ColourShare(map.colourRange, value)));
+      else
+        cairo_set_source_rgb(cairo, 0.8, 0.8, 0.8);
+      const double left = x.Place(map.x[i] - map.cellWidth / 2);
+      const double right = x.Place(map.x[i] + map.cellWidth / 2);
+      const double top = y.Place(map.y[j] + map.cellHeight / 2);
+      const double bottom = y.Place(map.y[j] - map.cellHeight / 2);
+      cairo_rectangle(cairo, std::fmin(left, right), std::fmin(top, bottom),
+                      std::fabs(right - left), std::fabs(bottom - top));
+      cairo_fill(cairo);
+    }
+  }
+  cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
+  DrawAxes(cairo, plot, x, y, map.xLabel, map.yLabel, false);
+  DrawSpanColourBar(cairo, plot, map);
+}
+
+}  // namespace
+
+void WriteSweepPlot(const FigureFile& file, const SweepPlan& plan,
+                    const std::vector<SweepRow>& rows, size_t figure) {
+  WriteFigure(file, kWidth, kHeight, [&](cairo_t* cairo) {
+    if (plan.cells.size() == 1)
+      DrawCurve(cairo, SweepCurveOf(plan, rows, figure));
+    else
+      DrawMap(cairo, SweepMapOf(plan, rows, figure));
+  });
+}
+
+}  // namespace illumtrace::cli

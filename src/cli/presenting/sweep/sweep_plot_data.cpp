@@ -1,0 +1,97 @@
+#include "cli/presenting/sweep/sweep_plot_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string CellLabel(const SweptCell& cell) {
+  return cell.name + ": " + cell.meaning;
+}
+
+std::string FigureLabel(const SweepFigure& figure) {
+  return *figure.unit ? std::string(figure.name) + " (" + figure.unit + ")" : figure.name;
+}
+
+// The range the finite values span; one unit either side of a single value.
+AxisRange SpanOf(const std::vector<double>& values) {
+  AxisRange range{std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity()};
+  for (const double value : values) {
+    if (std::isfinite(value)) {
+      range.low = std::min(range.low, value);
+      range.high = std::max(range.high, value);
+    }
+  }
+  if (!(range.low <= range.high))
+    return {0, 1};
+  if (range.low == range.high)
+    return {range.low - 1, range.high + 1};
+  return range;
+}
+
+AxisRange Widened(AxisRange range, double share) {
+  const double margin = (range.high - range.low) * share;
+  return {range.low - margin, range.high + margin};
+}
+
+// The step between neighbouring values of a cell, 1 for a single value.
+double StepOf(const std::vector<double>& values) {
+  return values.size() > 1 ? std::fabs(values.back() - values.front()) / (values.size() - 1) : 2;
+}
+
+}  // namespace
+
+SweepCurve SweepCurveOf(const SweepPlan& plan, const std::vector<SweepRow>& rows, size_t figure) {
+  const SweptCell& cell = plan.cells[0];
+  const SweepFigure& shown = SweepFigures()[figure];
+  SweepCurve curve;
+  curve.title = std::string(shown.name) + " against " + cell.name;
+  curve.xLabel = CellLabel(cell);
+  curve.yLabel = FigureLabel(shown);
+  curve.x = cell.values;
+  curve.y.assign(cell.values.size(), kNaN);
+  for (const SweepRow& row : rows) curve.y[plan.ValueIndices(row.variant)[0]] = row.figures[figure];
+  curve.xRange = Widened(SpanOf(curve.x), 0.03);
+  curve.yRange = Widened(SpanOf(curve.y), 0.05);
+  return curve;
+}
+
+SweepMap SweepMapOf(const SweepPlan& plan, const std::vector<SweepRow>& rows, size_t figure) {
+  const SweptCell& across = plan.cells[0];
+  const SweptCell& up = plan.cells[1];
+  const SweepFigure& shown = SweepFigures()[figure];
+  SweepMap map;
+  map.title = std::string(shown.name) + " over " + across.name + " and " + up.name;
+  map.xLabel = CellLabel(across);
+  map.yLabel = CellLabel(up);
+  map.colourLabel = FigureLabel(shown);
+  map.x = across.values;
+  map.y = up.values;
+  map.values.assign(map.x.size(), std::vector<double>(map.y.size(), kNaN));
+  std::vector<double> finite;
+  for (const SweepRow& row : rows) {
+    const std::vector<int> indices = plan.ValueIndices(row.variant);
+    map.values[indices[0]][indices[1]] = row.figures[figure];
+    finite.push_back(row.figures[figure]);
+  }
+  map.cellWidth = StepOf(map.x);
+  map.cellHeight = StepOf(map.y);
+  const AxisRange xSpan = SpanOf(map.x);
+  const AxisRange ySpan = SpanOf(map.y);
+  map.xRange = map.x.size() > 1
+                   ? AxisRange{xSpan.low - map.cellWidth / 2, xSpan.high + map.cellWidth / 2}
+                   : xSpan;
+  map.yRange = map.y.size() > 1
+                   ? AxisRange{ySpan.low - map.cellHeight / 2, ySpan.high + map.cellHeight / 2}
+                   : ySpan;
+  map.colourRange = SpanOf(finite);
+  return map;
+}
+
+}  // namespace illumtrace::cli

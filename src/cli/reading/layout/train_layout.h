@@ -1,0 +1,53 @@
+#pragma once
+
+// A layout of the optical train, as plain data: the lamp, the surfaces at their
+// vertex positions, and in each of the two sections the sampled rays' paths and
+// the surfaces' profiles. All in the sheet's frame: the lamp's centre at z = 0,
+// surface 1 at DIST[0], each further vertex DIST on from the one before, and
+// after a mirror the unfolded frame in which the sheet describes the train.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/reading/layout/ray_paths.h"
+#include "cli/reading/layout/ray_sample.h"
+#include "cli/reading/layout/surface_profiles.h"
+#include "model/simulation_model.h"
+
+namespace illumtrace::cli {
+
+// A row of the surface table with its vertex position.
+struct LayoutSurface {
+  int surface;
+  int32_t code;  // the type code as the sheet gives it
+  double vertexZ;
+  double curv, dist, decx, decy, par1, par2;
+};
+
+// The surface's type in a word or two, "plane" for a refracting or reflecting
+// surface of CURV 0: "paraboloid", "plane mirror".
+std::string SurfaceLabel(const LayoutSurface& surface);
+
+struct LayoutSection {
+  Section section;
+  std::vector<LayoutRay> rays;
+  std::vector<SurfaceProfile> profiles;  // surfaces 1 to NSURF
+  int Count(RayFate fate) const;
+};
+
+struct TrainLayout {
+  LayoutSampling sampling;  // what was asked for
+  double lampRadius = 0;    // SRC_R
+  double lampLength = 0;    // SRC_L
+  int32_t passes = 0;       // NSET
+  int indexColumn = 0;      // the column whose rays are drawn
+  std::vector<LayoutSurface> surfaces;
+  std::vector<LayoutSection> sections;  // y-z, then x-z
+};
+
+// The layout of the sheet's model (read, with its fan built) for the sampling;
+// traces on a copy, so the model is left as it is.
+TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling& sampling);
+
+}  // namespace illumtrace::cli

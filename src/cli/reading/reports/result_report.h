@@ -1,0 +1,55 @@
+#pragma once
+
+// Reading a report OUT_M.XLS back, and presenting it: totals and pictures.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/shared/exit_status.h"
+#include "model/simulation_model.h"
+
+namespace illumtrace::cli {
+
+// The contents of an OUT_M.XLS report: the three totals, the cell sizes and the
+// watched cell from the headings, and the three histograms, indexed [a][b] as in
+// the model (a the x-like axis, b the y-like axis).
+struct ResultReport {
+  double RAY_TOTAL = 0;
+  double RAY_PASSED = 0;
+  double RAY_RATIO = 0;
+  double BIN_XY = 0;
+  double BIN_UV = 0;
+  int32_t P_I = 0;
+  int32_t P_J = 0;
+  double IXY[kCells][kCells] = {};
+  double IUV[kCells][kCells] = {};
+  double IUV_P[kCells][kCells] = {};
+};
+
+// A report that does not have the server's layout; line counts from 1.
+class ReportFormatError : public CommandError {
+ public:
+  ReportFormatError(int line, const std::string& problem)
+      : CommandError("line " + std::to_string(line) + ": " + problem), line_(line) {}
+  int line() const {
+    return line_;
+  }
+
+ private:
+  int line_;
+};
+
+// Parses the text of a report: 132 lines ended by CR LF or LF, the Shift-JIS
+// labels compared as bytes. Throws ReportFormatError naming the first bad line.
+void ParseReport(std::string_view text, ResultReport& report);
+
+// Reads and parses the report at path and returns its bytes. Throws
+// CommandError when the file cannot be read or is malformed (the message names
+// the path and the first bad line).
+std::string ReadReportFile(const std::string& path, ResultReport& report);
+
+// A total as the report writes it ("%f").
+std::string TotalText(double value);
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,27 @@
+#include "cli/reading/server/work_folder.h"
+
+#include <filesystem>
+
+#include "cli/shared/file_text.h"
+
+namespace illumtrace::cli {
+
+namespace fs = std::filesystem;
+
+WorkFolder::WorkFolder(const std::optional<std::string>& given) {
+  if (given) {
+    path_ = *given;
+    return;
+  }
+  path_ = MakeScratchFolder("run");
+  scratch_ = true;
+}
+
+WorkFolder::~WorkFolder() {
+  if (!scratch_ || kept_)
+    return;
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,54 @@
+#include "cli/reading/sweep/sweep_results.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "cli/reading/reports/result_report.h"
+#include "cli/reading/sweep/sweep_figures.h"
+#include "cli/shared/file_text.h"
+
+namespace illumtrace::cli {
+
+std::string VariantFileStem(int64_t variant, int64_t count) {
+  const std::string number = std::to_string(variant + 1);
+  const size_t width = std::to_string(count).size();
+  return "variant-" + std::string(width > number.size() ? width - number.size() : 0, '0') + number;
+}
+
+SweepResults::SweepResults(const SweepPlan& plan, std::optional<std::string> folder)
+    : plan_(plan), folder_(std::move(folder)) {}
+
+void SweepResults::Add(int64_t variant, const std::string& report) {
+  const auto parsed = std::make_unique<ResultReport>();
+  ParseReport(report, *parsed);
+  rows_[variant] = SweepRow{variant, SweepFigureValues(*parsed)};
+  if (!folder_)
+    return;
+  heldBack_[variant] = report;
+  for (auto next = heldBack_.find(nextToWrite_); next != heldBack_.end();
+       next = heldBack_.find(nextToWrite_)) {
+    WriteFiles(next->first, next->second);
+    heldBack_.erase(next);
+    ++nextToWrite_;
+  }
+}
+
+void SweepResults::WriteHeldBack() {
+  for (const auto& [variant, report] : heldBack_) WriteFiles(variant, report);
+  heldBack_.clear();
+}
+
+void SweepResults::WriteFiles(int64_t variant, const std::string& report) {
+  const std::filesystem::path stem =
+      std::filesystem::path(*folder_) / VariantFileStem(variant, plan_.VariantCount());
+  WriteFileBytes(stem.string() + ".IN_FM.txt", plan_.VariantSheet(variant), "variant sheet");
+  WriteFileBytes(stem.string() + ".OUT_M.XLS", report, "variant report");
+}
+
+std::vector<SweepRow> SweepResults::Rows() const {
+  std::vector<SweepRow> rows;
+  for (const auto& [variant, row] : rows_) rows.push_back(row);
+  return rows;
+}
+
+}  // namespace illumtrace::cli

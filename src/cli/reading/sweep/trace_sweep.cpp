@@ -1,0 +1,136 @@
+#include "cli/reading/sweep/trace_sweep.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "cli/shared/interrupts.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr auto kMessagePollInterval = std::chrono::milliseconds(2);
+
+bool Interrupted() {
+  return CaughtInterrupt() != 0;
+}
+
+// Rank 0's part: its own variants, the other ranks' reports, the progress.
+class LeadingRank {
+ public:
+  LeadingRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
+              SweepResults& results, const SweepProgressShown& showProgress)
+      : plan_(plan),
+        ranks_(ranks),
+        tracer_(tracer),
+        results_(results),
+        showProgress_(showProgress),
+        stopSent_(static_cast<size_t>(ranks.Count()), false) {}
+
+  void Run() {
+    const int64_t count = plan_.VariantCount();
+    for (int64_t variant = 0; variant < count && !Interrupted(); variant += ranks_.Count()) {
+      const std::optional<std::string> report =
+          tracer_.Trace(plan_.VariantSheet(variant), [this](int64_t done, int64_t total) {
+            currentShare_ = static_cast<double>(done) / static_cast<double>(total);
+            Receive();
+            ShowProgress();
+          });
+      currentShare_ = 0;
+      if (!report)
+        break;  // interrupted in the middle of the variant
+      results_.Add(variant, *report);
+      Receive();
+      TakeInbox();
+      ShowProgress();
+    }
+    while (finishedRanks_ < ranks_.Count() - 1) {
+      if (Interrupted())
+        StopEveryRank();
+      if (!Receive())
+        std::this_thread::sleep_for(kMessagePollInterval);
+      TakeInbox();
+      ShowProgress();
+    }
+    ShowProgress(true);
+  }
+
+ private:
+  // Receives the messages that have come; false when none had. It runs while
+  // a variant is traced here too, so it only keeps the reports for TakeInbox.
+  bool Receive() {
+    bool any = false;
+    while (auto message = ranks_.NextMessage()) {
+      any = true;
+      if (message->finished) {
+        ++finishedRanks_;
+        Stop(message->rank);
+      } else {
+        inbox_.push_back(std::move(*message));
+      }
+    }
+    return any;
+  }
+
+  void TakeInbox() {
+    for (const SweepRanks::Message& message : inbox_) results_.Add(message.variant, message.report);
+    inbox_.clear();
+  }
+
+  void Stop(int rank) {
+    if (!stopSent_[rank])
+      ranks_.SendStop(rank);
+    stopSent_[rank] = true;
+  }
+
+  void StopEveryRank() {
+    for (int rank = 1; rank < ranks_.Count(); ++rank) Stop(rank);
+  }
+
+  void ShowProgress(bool now = false) {
+    const int64_t count = plan_.VariantCount();
+    const int64_t received = results_.Done() + static_cast<int64_t>(inbox_.size());
+    const double done = static_cast<double>(received) + currentShare_;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double secondsLeft = done > 0 ? seconds / done * (count - done) : -1;
+    showProgress_(received, count, secondsLeft, now);
+  }
+
+  const SweepPlan& plan_;
+  SweepRanks& ranks_;
+  VariantTracer& tracer_;
+  SweepResults& results_;
+  const SweepProgressShown& showProgress_;
+  std::vector<SweepRanks::Message> inbox_;  // received, not yet taken
+  std::vector<bool> stopSent_;
+  int finishedRanks_ = 0;
+  double currentShare_ = 0;  // of the variant being traced here
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer) {
+  const int64_t count = plan.VariantCount();
+  for (int64_t variant = ranks.Rank(); variant < count && !Interrupted() && !ranks.StopArrived();
+       variant += ranks.Count()) {
+    const std::optional<std::string> report = tracer.Trace(plan.VariantSheet(variant));
+    if (!report)
+      break;  // interrupted in the middle of the variant
+    ranks.SendReport(variant, *report);
+  }
+  ranks.SendFinished();
+  ranks.WaitForStop();
+}
+
+}  // namespace
+
+void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
+                SweepResults& results, const SweepProgressShown& showProgress) {
+  if (ranks.Leads())
+    LeadingRank(plan, ranks, tracer, results, showProgress).Run();
+  else
+    RunOtherRank(plan, ranks, tracer);
+}
+
+}  // namespace illumtrace::cli

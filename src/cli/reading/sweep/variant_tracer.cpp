@@ -1,0 +1,48 @@
+#include "cli/reading/sweep/variant_tracer.h"
+
+#include <filesystem>
+
+#include "cli/shared/exit_status.h"
+#include "cli/shared/file_text.h"
+#include "cli/shared/interrupts.h"
+#include "input/read_input_sheet.h"
+#include "report/write_report.h"
+#include "run/run_simulation.h"
+
+namespace illumtrace::cli {
+
+VariantTracer::VariantTracer(unsigned threads)
+    : folder_(MakeScratchFolder("sweep")), team_(TracingThreads(threads)) {}
+
+VariantTracer::~VariantTracer() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string VariantTracer::PathOf(const char* name) const {
+  return (std::filesystem::path(folder_) / name).string();
+}
+
+std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
+                                                const LaunchPointDone& onLaunchPointDone) {
+  const std::string sheetPath = PathOf(kInputSheetName);
+  const std::string reportPath = PathOf(kReportName);
+  WriteFileBytes(sheetPath, sheet, "variant sheet");
+  WriteFileBytes(reportPath, "", "variant report");  // the run writes none where it cannot
+  RunOptions options;
+  options.team = &team_;
+  options.onLaunchPointDone = onLaunchPointDone;
+  options.stop = &InterruptRequested();
+  switch (RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options)) {
+    case RunStatus::kStopped:
+      return std::nullopt;
+    case RunStatus::kFailed:
+      throw CommandError("the run of a variant failed: its report could not be written in " +
+                         folder_);
+    case RunStatus::kCompleted:
+      break;
+  }
+  return ReadFileBytes(reportPath, "variant report");
+}
+
+}  // namespace illumtrace::cli
