@@ -27,6 +27,7 @@ struct SheetParameters {
 
 // One row of the surface table; row 0 is the source.
 struct SheetSurface {
+  std::string name = "";  // column A, which the server never reads
   double curv = 0;
   double dist = 0;
   double decx = 0;
@@ -81,14 +82,9 @@ inline std::string SheetText(const SheetParameters& p, const std::vector<SheetSu
   text += Row({}) + Row({});
   text += Row({"s", "curv", "dist", "decx", "decy", "type", "par1", "par2", "indices"});
   for (const SheetSurface& row : rows) {
-    std::vector<std::string> cells{"",
-                                   Number(row.curv),
-                                   Number(row.dist),
-                                   Number(row.decx),
-                                   Number(row.decy),
-                                   std::to_string(row.type),
-                                   Number(row.par1),
-                                   Number(row.par2)};
+    std::vector<std::string> cells{row.name,         Number(row.curv), Number(row.dist),
+                                   Number(row.decx), Number(row.decy), std::to_string(row.type),
+                                   Number(row.par1), Number(row.par2)};
     for (double index : row.indices) cells.push_back(Number(index));
     text += Row(cells);
   }

@@ -2,6 +2,7 @@
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sheets/sheet_description.h"
+#include "cli/reading/layout/lens_edge_warnings.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 
@@ -27,7 +28,11 @@ constexpr const char* kHelp =
     "beside the cells the server reads in cells it never reads, numbers beyond\n"
     "column AD or row 120, cells longer than 79 bytes, and cells whose text reads\n"
     "as something other than it shows (a number in quotes reads 0, \"1,5\" reads 1,\n"
-    "text after a number is ignored, a byte-order mark makes a cell read 0).\n"
+    "text after a number is ignored, a byte-order mark makes a cell read 0), and\n"
+    "lenses whose two surfaces cross below the height the run's rays reach on\n"
+    "them: no surface has an edge, so such rays pass through both. For these,\n"
+    "check traces the run's rays with the server's code on every core (a sheet of\n"
+    "many rays on some of its launch points).\n"
     "\n"
     "Options:\n"
     "  --color=WHEN  accepted as by every command; check draws no colour\n"
@@ -40,7 +45,11 @@ int RunCheck(const std::string& sheetPath, const CommandLine&) {
   const SheetReading sheet = ReadSheet(sheetPath);
   std::cout << "Input sheet " << sheetPath << ", as the server reads it\n";
   WriteSheetDescription(std::cout, sheet);
-  const std::vector<std::string> warnings = FindSheetWarnings(sheet);
+  std::vector<std::string> warnings = FindSheetWarnings(sheet);
+  // A sheet saved as UTF-16 reads as zeros: its encoding is then the one warning.
+  if (!sheet.utf16) {
+    for (std::string& warning : FindLensEdgeWarnings(sheet)) warnings.push_back(std::move(warning));
+  }
   if (warnings.empty()) {
     std::cout << "\nNothing to warn about.\n";
     return kExitSuccess;

@@ -115,6 +115,29 @@ TEST(IllumtraceCommand, CheckExitsWithTwoOnWarnings) {
   EXPECT_NE(result.out.find("warning: BIN_XY (C11) is 0"), std::string::npos) << result.out;
 }
 
+// The example's condenser is thick enough for the rays of the run; 10 mm thick,
+// as it once was, its surfaces cross 34.28 mm from the axis, below the rays.
+TEST(IllumtraceCommand, CheckFindsNoLensEdgeInTheExampleButInItsThinnerCondenser) {
+  TempFolder folder;
+  const std::string example = ReadFile(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
+  WriteFile(folder / "IN_FM.txt", example);
+  const auto clean = RunTool("check IN_FM.txt", folder);
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_NE(clean.out.find("Nothing to warn about."), std::string::npos) << clean.out;
+
+  std::string thinner = example;
+  const std::string condenser = "6 Condenser front\t0.00833333\t";
+  const size_t thickness = thinner.find(condenser) + condenser.size();
+  thinner.replace(thickness, thinner.find('\t', thickness) - thickness, "10");
+  WriteFile(folder / "IN_FM.txt", thinner);
+  const auto warned = RunTool("check IN_FM.txt", folder);
+  EXPECT_EQ(warned.status, 2);
+  EXPECT_NE(warned.out.find("warning: surface 6 \"Condenser front\" (row 26) and surface 7 "
+                            "\"Condenser back\" (row 27) cross 34.28 mm from the axis"),
+            std::string::npos)
+      << warned.out;
+}
+
 // trace and run write check's warnings to standard error before they trace the
 // sheet as they would without them; --quiet leaves them out.
 TEST(IllumtraceCommand, TraceAndRunWarnBeforeTracingUnlessQuiet) {

@@ -163,6 +163,9 @@ void DrawPanel(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& 
   DrawLamp(cairo, g, panel, layout);
   for (const SurfaceProfile& profile : section.profiles) DrawSurface(cairo, g, panel, profile);
   for (const LayoutRay& ray : section.rays) DrawRay(cairo, g, panel, section.section, ray);
+  UseColour(cairo, kLensEdgeInk);
+  for (const SectionPoint& mark : section.lensEdgeMarks)
+    DrawLensEdgeMark(cairo, g.X(mark.z), g.Y(panel, mark.h));
   cairo_restore(cairo);
   if (section.rays.empty()) {
     UseInk(cairo);

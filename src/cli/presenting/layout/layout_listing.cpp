@@ -42,19 +42,41 @@ std::string Reach(const LayoutSection& section, int s) {
   return reach < 0 ? "-" : ShortNumber(reach, 5);
 }
 
+// The largest distance from the axis at which a ray of the run meets surface s, or "-".
+std::string RunReach(const TrainLayout& layout, int s) {
+  const double reach = layout.runReach[s];
+  return reach > 0 ? ShortNumber(reach, 5) : "-";
+}
+
 void WriteSurfaces(std::ostream& out, const TrainLayout& layout) {
-  out << "\nSurfaces, with the height the drawn rays reach on each (mm from the axis)\n";
+  out << "\nSurfaces, with the height the rays reach on each (mm from the axis): the drawn\n"
+         "rays in each section, and all the rays of the run\n";
   out << "  " << Padded("s", 4) << Padded("type", 20) << Padded("vertex z mm", 14)
-      << Padded("y-z", 10) << "x-z\n";
+      << Padded("y-z", 10) << Padded("x-z", 10) << "run\n";
   for (const LayoutSurface& surface : layout.surfaces) {
     out << "  " << Padded(std::to_string(surface.surface), 4)
         << Padded(std::to_string(surface.code) + " " + SurfaceLabel(surface), 20)
         << Padded(ShortNumber(surface.vertexZ, 6), 14)
         << Padded(Reach(layout.sections[0], surface.surface), 10)
-        << Reach(layout.sections[1], surface.surface) << "\n";
+        << Padded(Reach(layout.sections[1], surface.surface), 10)
+        << RunReach(layout, surface.surface) << "\n";
   }
   if (layout.surfaces.empty())
     out << "  none: the rays end on the lamp\n";
+}
+
+void WriteLensEdges(std::ostream& out, const TrainLayout& layout) {
+  if (layout.lensEdges.empty())
+    return;
+  out << "\nLenses whose surfaces cross below the height the run's rays reach on them (no\n"
+         "surface has an edge in the model; the crossing is marked in the figure)\n";
+  for (const LensEdge& edge : layout.lensEdges) {
+    const int front = edge.lens.front;
+    const double z = layout.surfaces[front - 1].vertexZ + edge.lens.crossingSag;
+    out << "  surfaces " << front << " and " << front + 1 << " cross "
+        << ShortNumber(edge.lens.crossingHeight, 5) << " mm from the axis at z "
+        << ShortNumber(z, 6) << " mm; the rays reach " << ShortNumber(edge.rayHeight, 5) << " mm\n";
+  }
 }
 
 void WriteRays(std::ostream& out, const TrainLayout& layout) {
@@ -106,6 +128,7 @@ void WriteLayoutListing(std::ostream& out, const TrainLayout& layout) {
   out << "\nLamp: radius " << ShortNumber(layout.lampRadius, 6) << " mm, length "
       << ShortNumber(layout.lampLength, 6) << " mm\n";
   WriteSurfaces(out, layout);
+  WriteLensEdges(out, layout);
   WriteRays(out, layout);
 }
 

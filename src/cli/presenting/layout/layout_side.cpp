@@ -36,6 +36,9 @@ std::vector<LegendEntry> PlanLegend(const TrainLayout& layout) {
   }
   if (any([](const SurfaceProfile& p) { return p.opening.has_value(); }))
     legend.push_back({Swatch::kStop, kSurfaceInk, "an aperture's stop"});
+  if (!layout.lensEdges.empty())
+    legend.push_back({Swatch::kLensEdge, kLensEdgeInk,
+                      "a lens's surfaces cross below the run's rays (no edge)"});
   return legend;
 }
 
@@ -67,6 +70,9 @@ void DrawSwatch(cairo_t* cairo, double left, double middle, const LegendEntry& e
       UseColour(cairo, entry.colour, kFoldAlpha);
       UseDash(cairo, kFoldDots);
       break;
+    case Swatch::kLensEdge:
+      DrawLensEdgeMark(cairo, left + kSwatchWidth / 2, middle);
+      return;
     case Swatch::kStop:
       cairo_set_line_width(cairo, kStopWidth);
       cairo_move_to(cairo, left + kSwatchWidth / 2, middle - 6);

@@ -14,7 +14,7 @@
 namespace illumtrace::cli {
 
 // What a legend entry shows in front of its text.
-enum class Swatch { kRay, kLamp, kMirror, kImage, kFold, kStop };
+enum class Swatch { kRay, kLamp, kMirror, kImage, kFold, kStop, kLensEdge };
 
 struct LegendEntry {
   Swatch swatch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace illumtrace::cli {
 
@@ -80,6 +81,19 @@ void HatchBack(cairo_t* cairo, const std::vector<PagePoint>& line) {
     }
     travelled -= length;
   }
+  cairo_stroke(cairo);
+}
+
+void DrawLensEdgeMark(cairo_t* cairo, double x, double y) {
+  constexpr double kRadius = 4.5;
+  const double arm = kRadius * std::sqrt(0.5);
+  cairo_set_line_width(cairo, 1.5);
+  cairo_new_sub_path(cairo);
+  cairo_arc(cairo, x, y, kRadius, 0, 2 * std::numbers::pi);
+  cairo_move_to(cairo, x - arm, y - arm);
+  cairo_line_to(cairo, x + arm, y + arm);
+  cairo_move_to(cairo, x - arm, y + arm);
+  cairo_line_to(cairo, x + arm, y - arm);
   cairo_stroke(cairo);
 }
 

@@ -30,6 +30,10 @@ void StrokeLine(cairo_t* cairo, const std::vector<PagePoint>& points);
 // of the line's direction.
 void HatchBack(cairo_t* cairo, const std::vector<PagePoint>& line);
 
+// The mark of a point where a lens's surfaces cross: a ringed cross, centred on
+// (x, y), in the current colour.
+void DrawLensEdgeMark(cairo_t* cairo, double x, double y);
+
 // Sets the dash pattern, or a solid line for an empty one.
 void UseDash(cairo_t* cairo, const std::vector<double>& dashes);
 

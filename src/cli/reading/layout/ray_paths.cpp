@@ -23,25 +23,6 @@ bool PositionIsFinite(const RayState& state) {
   return std::isfinite(state.x) && std::isfinite(state.y) && std::isfinite(state.z);
 }
 
-// The first aperture that blocks the ray whose launch state is in entry 0, or 0.
-// Tracing stops after surface s when NSURF is s, and every step depends only on
-// the states before it, so each shortened trace rewrites the states it reaches
-// with the values they already hold.
-int FindBlockingAperture(SimulationModel& work) {
-  const int32_t surfaces = work.NSURF;
-  int blocking = 0;
-  for (int s = 1; s <= surfaces && blocking == 0; ++s) {
-    if (work.STYPE[s] != kApertureType)
-      continue;
-    work.NSURF = s;
-    TraceSurfaces(work);
-    if (work.RAY_OK == 0)
-      blocking = s;
-  }
-  work.NSURF = surfaces;
-  return blocking;
-}
-
 // The first surface whose state holds a value that is not a number, or 0.
 int FirstUndefinedState(const std::vector<RayState>& states) {
   for (size_t s = 1; s < states.size(); ++s) {
@@ -83,6 +64,24 @@ const char* FateName(RayFate fate) {
       return "missed a surface or reflected totally";
   }
   return "";
+}
+
+// Tracing stops after surface s when NSURF is s, and every step depends only on
+// the states before it, so each shortened trace rewrites the states it reaches
+// with the values they already hold.
+int FindBlockingAperture(SimulationModel& work) {
+  const int32_t surfaces = work.NSURF;
+  int blocking = 0;
+  for (int s = 1; s <= surfaces && blocking == 0; ++s) {
+    if (work.STYPE[s] != kApertureType)
+      continue;
+    work.NSURF = s;
+    TraceSurfaces(work);
+    if (work.RAY_OK == 0)
+      blocking = s;
+  }
+  work.NSURF = surfaces;
+  return blocking;
 }
 
 bool IsMirror(int32_t code) {

@@ -68,6 +68,11 @@ struct LayoutRay {
 // when the run drops the ray for its weight.
 std::optional<LayoutRay> TraceLayoutRay(SimulationModel& work, const SampledRay& ray);
 
+// The first aperture that blocks the ray whose launch state is in entry 0 of
+// `work`, found by tracing the train up to each aperture in turn; 0 when none
+// does. Leaves the ray's states as a whole trace leaves them.
+int FindBlockingAperture(SimulationModel& work);
+
 // Whether a surface of the type code reflects (types 2, 3, 8 and 9).
 bool IsMirror(int32_t code);
 

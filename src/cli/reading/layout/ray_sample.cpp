@@ -36,14 +36,6 @@ int NearestAzimuth(SimulationModel& work, double side) {
   return best;
 }
 
-// Axial position j of `count` spread evenly over the run's SRC_NZ positions.
-int SpreadAxial(int j, int count, int32_t positions) {
-  if (count == 1)
-    return (positions - 1) / 2;
-  const int64_t span = int64_t{positions} - 1;
-  return static_cast<int>((2 * j * span + (count - 1)) / (2 * int64_t{count - 1}));
-}
-
 // The fan entries in the section's plane that the run traces from the launch
 // point now in RX[0], RY[0].
 std::vector<int> TracedInPlane(const SimulationModel& work, Section section) {
@@ -58,6 +50,13 @@ std::vector<int> TracedInPlane(const SimulationModel& work, Section section) {
 }
 
 }  // namespace
+
+int SpreadAxial(int j, int count, int32_t positions) {
+  if (count == 1)
+    return (positions - 1) / 2;
+  const int64_t span = int64_t{positions} - 1;
+  return static_cast<int>((2 * j * span + (count - 1)) / (2 * int64_t{count - 1}));
+}
 
 int LayoutIndexColumn(const SimulationModel& m) {
   return m.NSET < 1 ? 0 : (m.NSET - 1) / 2;

@@ -37,6 +37,10 @@ struct SampledRay {
   int entry;  // fan entry n, from 1
 };
 
+// Axial position j of `count` (j = 0 to count - 1) spread evenly over the run's
+// `positions`, from the first to the last; the middle one when count is 1.
+int SpreadAxial(int j, int count, int32_t positions);
+
 // The index column whose rays are drawn: the middle one, (NSET - 1) / 2.
 int LayoutIndexColumn(const SimulationModel& m);
 

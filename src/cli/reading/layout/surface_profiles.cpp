@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "cli/reading/layout/profile_geometry.h"
 #include "cli/reading/layout/ray_paths.h"
 #include "cli/reading/sheets/surface_types.h"
 
@@ -22,28 +23,12 @@ constexpr double kMargin = 1.05;     // a profile reaches a little beyond its ou
 constexpr double kStopWidening = 1.5;
 constexpr double kStopReach = 0.1;
 
-// How far the surface reaches from the axis: its outermost hit, or the default.
-double Reach(const std::vector<SectionPoint>& hits, double height) {
-  double reach = 0;
+// How far the surface reaches from the axis: its outermost hit or the height
+// the run's rays reach on it, whichever is farther, or the default.
+double Reach(const std::vector<SectionPoint>& hits, double least, double height) {
+  double reach = std::isfinite(least) ? least : 0;
   for (const SectionPoint& hit : hits) reach = std::max(reach, std::fabs(hit.h));
   return (reach > 0 ? reach : height) * kMargin;
-}
-
-// The sag of a sphere of curvature c at distance^2 rho2 from its axis, on the
-// vertex's half; not a number beyond its radius. 0 for a plane.
-double SphereSag(double curv, double rho2) {
-  if (curv == 0)
-    return 0;
-  const double root = 1 - curv * curv * rho2;
-  return root < 0 ? kNaN : curv * rho2 / (1 + std::sqrt(root));
-}
-
-// The centre of the lens of a grid (pitch, one lens centred on `anchor`) nearest
-// to u; the anchor itself when the pitch is 0 or not a number.
-double NearestLens(double u, double pitch, double anchor) {
-  if (!(std::fabs(pitch) > 0) || !std::isfinite(pitch))
-    return anchor;
-  return std::floor((u - anchor) / pitch + 0.5) * pitch + anchor;
 }
 
 // Whether the lenses of a grid of the pitch across [-reach, reach] are few
@@ -187,9 +172,9 @@ std::vector<ProfileCurve> ParaboloidCurves(const SimulationModel& m, int s, Sect
 // as far round as the hits reach, beyond the equator where backward rays meet it.
 std::vector<ProfileCurve> EllipsoidCurves(const SimulationModel& m, int s, Section section,
                                           double vertexZ, const std::vector<SectionPoint>& hits,
-                                          double height) {
+                                          double least, double height) {
   if (m.CURV[s] == 0)
-    return TraceCurve(SampleHeights(Reach(hits, height), height, {}),
+    return TraceCurve(SampleHeights(Reach(hits, least, height), height, {}),
                       [&](double) { return vertexZ; });
   const Decentre d = DecentreOf(m, s, section);
   const double a = (m.PAR1[s] + m.CURV[s]) * 0.5;
@@ -204,8 +189,10 @@ std::vector<ProfileCurve> EllipsoidCurves(const SimulationModel& m, int s, Secti
   for (const SectionPoint& hit : hits)
     reachAngle = std::max(
         reachAngle, std::fabs(std::atan2((hit.h - d.across) / across, (hit.z - centre) / along)));
-  if (hits.empty())
+  if (hits.empty() && !(least > 0))
     reachAngle = std::asin(std::min(1.0, height / across));
+  if (least > 0)
+    reachAngle = std::max(reachAngle, std::asin(std::min(1.0, least / across)));
   reachAngle = std::min(reachAngle * kMargin, kPiValue);
   ProfileCurve curve;
   for (int i = -kSpanSamples / 2; i <= kSpanSamples / 2; ++i) {
@@ -235,16 +222,31 @@ std::vector<ProfileCurve> TiltedMirrorCurves(const SimulationModel& m, int s, Se
   });
 }
 
+// z of the curve, whose heights rise along it, at height h within its span,
+// between its two points about h.
+double CurveZAt(const ProfileCurve& curve, double h) {
+  const auto above =
+      std::lower_bound(curve.begin(), curve.end(), h,
+                       [](const SectionPoint& p, double value) { return p.h < value; });
+  if (above == curve.begin())
+    return above->z;
+  const auto below = above - 1;
+  if (above == curve.end())
+    return below->z;
+  const double along = (h - below->h) / (above->h - below->h);
+  return below->z + along * (above->z - below->z);
+}
+
 }  // namespace
 
 SurfaceProfile ProfileSurface(const SimulationModel& m, int s, Section section, double vertexZ,
-                              const std::vector<SectionPoint>& hits, double height) {
+                              const std::vector<SectionPoint>& hits, double least, double height) {
   SurfaceProfile profile;
   profile.surface = s;
   profile.type = SurfaceTypeOf(m.STYPE[s]).code;
   profile.mirror = IsMirror(m.STYPE[s]);
   profile.vertexZ = vertexZ;
-  const double reach = Reach(hits, height);
+  const double reach = Reach(hits, least, height);
   switch (profile.type) {
     case 3:
       profile.curves = ParaboloidCurves(m, s, section, vertexZ, reach);
@@ -264,7 +266,7 @@ SurfaceProfile ProfileSurface(const SimulationModel& m, int s, Section section, 
       profile.curves = LensArrayCurves(m, s, section, vertexZ, reach);
       break;
     case 8:
-      profile.curves = EllipsoidCurves(m, s, section, vertexZ, hits, height);
+      profile.curves = EllipsoidCurves(m, s, section, vertexZ, hits, least, height);
       break;
     case 9:
       profile.curves = TiltedMirrorCurves(m, s, section, vertexZ, reach);
@@ -281,6 +283,40 @@ SurfaceProfile ProfileSurface(const SimulationModel& m, int s, Section section, 
     }
   }
   return profile;
+}
+
+std::vector<SectionPoint> ProfileCrossings(const SurfaceProfile& front,
+                                           const SurfaceProfile& back) {
+  std::vector<SectionPoint> crossings;
+  for (const ProfileCurve& a : front.curves) {
+    for (const ProfileCurve& b : back.curves) {
+      const double low = std::max(a.front().h, b.front().h);
+      const double high = std::min(a.back().h, b.back().h);
+      std::vector<double> heights;
+      for (const ProfileCurve* curve : {&a, &b}) {
+        for (const SectionPoint& point : *curve) {
+          if (point.h >= low && point.h <= high)
+            heights.push_back(point.h);
+        }
+      }
+      std::sort(heights.begin(), heights.end());
+      heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+      // Where the gap between the two curves is 0, or changes its sign.
+      double before = NAN;
+      for (size_t i = 0; i < heights.size(); ++i) {
+        const double h = heights[i];
+        const double gap = CurveZAt(b, h) - CurveZAt(a, h);
+        if (gap == 0) {
+          crossings.push_back({CurveZAt(a, h), h});
+        } else if (i > 0 && before != 0 && (gap < 0) != (before < 0)) {
+          const double at = heights[i - 1] + (h - heights[i - 1]) * before / (before - gap);
+          crossings.push_back({CurveZAt(a, at), at});
+        }
+        before = gap;
+      }
+    }
+  }
+  return crossings;
 }
 
 }  // namespace illumtrace::cli

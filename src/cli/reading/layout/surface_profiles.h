@@ -40,9 +40,14 @@ struct SurfaceProfile {
 
 // The profile of surface s in the section, its vertex at vertexZ in the sheet's
 // frame. `hits` are the points where the drawn rays meet it (in front of a
-// mirror); the profile spans the largest distance of a hit from the axis on both
-// sides of it, or `height` when no ray meets the surface.
+// mirror), `least` the largest distance from the axis at which any ray of the
+// run meets it; the profile spans the larger of the two on both sides of the
+// axis, or `height` when no ray meets the surface.
 SurfaceProfile ProfileSurface(const SimulationModel& m, int s, Section section, double vertexZ,
-                              const std::vector<SectionPoint>& hits, double height);
+                              const std::vector<SectionPoint>& hits, double least, double height);
+
+// Where two surfaces' profiles cross in a section: the points at which the
+// curves z(h) of the two meet, between the heights at which both are drawn.
+std::vector<SectionPoint> ProfileCrossings(const SurfaceProfile& front, const SurfaceProfile& back);
 
 }  // namespace illumtrace::cli

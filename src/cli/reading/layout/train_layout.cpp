@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cli/reading/layout/ray_reach.h"
 #include "cli/reading/sheets/surface_types.h"
 
 namespace illumtrace::cli {
@@ -22,10 +23,12 @@ std::vector<std::vector<SectionPoint>> HitsBySurface(const LayoutSection& sectio
   return hits;
 }
 
-// The height of a surface that no drawn ray meets: that of the farthest hit on
-// any surface, or a few lamp radii.
-double DefaultHeight(const std::vector<LayoutSection>& sections, double lampRadius) {
+// The height of a surface that no ray meets: that of the farthest hit on any
+// surface, or a few lamp radii.
+double DefaultHeight(const std::vector<LayoutSection>& sections,
+                     const std::vector<double>& runReach, double lampRadius) {
   double height = 0;
+  for (const double reach : runReach) height = std::max(height, reach);
   for (const LayoutSection& section : sections) {
     for (const LayoutRay& ray : section.rays) {
       for (const RayLeg& leg : ray.legs) {
@@ -73,18 +76,30 @@ TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling&
     vertexZ += sheet.DIST[s];
   }
 
-  for (const Section section : kSections) layout.sections.push_back({section, {}, {}});
+  for (const Section section : kSections) layout.sections.push_back({section, {}, {}, {}});
   for (const SampledRay& sample : SampleLayoutRays(*work, sampling)) {
     if (auto ray = TraceLayoutRay(*work, sample))
       layout.sections[sample.section == kSections[0] ? 0 : 1].rays.push_back(std::move(*ray));
   }
 
-  const double height = DefaultHeight(layout.sections, sheet.SRC_R);
+  const std::vector<CrossingLens> lenses = FindCrossingLenses(sheet);
+  const RayReach reach = MeasureRayReach(sheet, lenses);
+  layout.runReach = reach.surfaceHeights;
+  layout.lensEdges = FindLensEdges(lenses, reach.lensHeights);
+
+  const double height = DefaultHeight(layout.sections, layout.runReach, sheet.SRC_R);
   for (LayoutSection& section : layout.sections) {
     const auto hits = HitsBySurface(section, last);
     for (const LayoutSurface& surface : layout.surfaces)
       section.profiles.push_back(ProfileSurface(sheet, surface.surface, section.section,
-                                                surface.vertexZ, hits[surface.surface], height));
+                                                surface.vertexZ, hits[surface.surface],
+                                                layout.runReach[surface.surface], height));
+    // Profiles are kept for surfaces 1 to NSURF, in order.
+    for (const LensEdge& edge : layout.lensEdges) {
+      for (const SectionPoint& mark : ProfileCrossings(section.profiles[edge.lens.front - 1],
+                                                       section.profiles[edge.lens.front]))
+        section.lensEdgeMarks.push_back(mark);
+    }
   }
   return layout;
 }

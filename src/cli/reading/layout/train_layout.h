@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/layout/lens_edges.h"
 #include "cli/reading/layout/ray_paths.h"
 #include "cli/reading/layout/ray_sample.h"
 #include "cli/reading/layout/surface_profiles.h"
@@ -33,6 +34,8 @@ struct LayoutSection {
   Section section;
   std::vector<LayoutRay> rays;
   std::vector<SurfaceProfile> profiles;  // surfaces 1 to NSURF
+  // Where the surfaces of a lens of `lensEdges` cross in the section.
+  std::vector<SectionPoint> lensEdgeMarks;
   int Count(RayFate fate) const;
 };
 
@@ -43,11 +46,17 @@ struct TrainLayout {
   int32_t passes = 0;       // NSET
   int indexColumn = 0;      // the column whose rays are drawn
   std::vector<LayoutSurface> surfaces;
+  // By surface, 0 to NSURF: the largest distance from the axis at which a ray of
+  // the run meets it (ray_reach.h). Every surface is drawn at least that far.
+  std::vector<double> runReach;
+  // The lenses whose surfaces cross where the run's rays reach (lens_edges.h).
+  std::vector<LensEdge> lensEdges;
   std::vector<LayoutSection> sections;  // y-z, then x-z
 };
 
-// The layout of the sheet's model (read, with its fan built) for the sampling;
-// traces on a copy, so the model is left as it is.
+// The layout of the sheet's model (read, with its fan built) for the sampling,
+// with the reach of all the run's rays; traces on copies, so the model is left
+// as it is.
 TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling& sampling);
 
 }  // namespace illumtrace::cli

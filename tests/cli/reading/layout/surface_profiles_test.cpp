@@ -33,7 +33,7 @@ std::unique_ptr<SimulationModel> ModelWith(const Surface& surface) {
 }
 
 SurfaceProfile Profile(const Surface& surface, Section section) {
-  return ProfileSurface(*ModelWith(surface), 1, section, kVertexZ, {}, kHeight);
+  return ProfileSurface(*ModelWith(surface), 1, section, kVertexZ, {}, 0, kHeight);
 }
 
 // z of the curves at height h, interpolated; not a number where none reaches.
@@ -109,8 +109,8 @@ TEST(SurfaceProfiles, EachTypeHasItsShape) {
   // Ellipsoid with foci 10 and 60 before its vertex: B = sqrt(600) at the centre
   // 35 before the vertex, and the curve runs beyond it toward the far pole.
   const std::vector<SectionPoint> farHits{{kVertexZ - 60, 20}};
-  const SurfaceProfile ellipsoid =
-      ProfileSurface(*ModelWith({8, 10, 0, 0, 60, 0}), 1, Section::kXZ, kVertexZ, farHits, kHeight);
+  const SurfaceProfile ellipsoid = ProfileSurface(*ModelWith({8, 10, 0, 0, 60, 0}), 1, Section::kXZ,
+                                                  kVertexZ, farHits, 0, kHeight);
   double farthest = kVertexZ;
   for (const SectionPoint& point : ellipsoid.curves[0]) farthest = std::min(farthest, point.z);
   EXPECT_LT(farthest, kVertexZ - 60);
@@ -137,7 +137,7 @@ TEST(SurfaceProfiles, MirrorsHaveImagesAndAperturesAStop) {
   // behind it across the opening only, the stop beyond the farthest ray.
   const std::vector<SectionPoint> hits{{kVertexZ, 4}, {kVertexZ, -6}};
   const SurfaceProfile aperture =
-      ProfileSurface(*ModelWith({6, 0, 0, 0, -3, 0}), 1, Section::kYZ, kVertexZ, hits, kHeight);
+      ProfileSurface(*ModelWith({6, 0, 0, 0, -3, 0}), 1, Section::kYZ, kVertexZ, hits, 0, kHeight);
   ASSERT_TRUE(aperture.opening.has_value());
   EXPECT_EQ(*aperture.opening, 3);
   EXPECT_GE(aperture.stopEdge, 6);
