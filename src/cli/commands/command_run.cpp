@@ -5,9 +5,11 @@
 #include <string>
 
 #include "cli/commands/subcommand.h"
+#include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
+#include "cli/reading/merit/target.h"
 #include "cli/reading/server/flag_file.h"
 #include "cli/reading/server/server_process.h"
 #include "cli/reading/server/work_folder.h"
@@ -28,12 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kOptions[] = {"--dir", "--png", "--svg", "--pdf"};
-constexpr std::string_view kFlags[] = {kLogOption, "--quiet"};
+constexpr std::string_view kOptions[] = {"--dir", "--png",       "--svg",
+                                         "--pdf", kTargetOption, kUnitsOption};
+constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log]\n"
-    "                      [--quiet]\n"
+    "Usage: illumtrace run SHEET [--dir DIR] [--target WxH[@X,Y]] [--units WHICH]\n"
+    "                      [--png|--svg|--pdf PREFIX] [--log] [--quiet] [--json]\n"
     "\n"
     "Traces an input sheet with a real illumtrace-server, playing the front end:\n"
     "copies SHEET to DIR/IN_FM.txt, writes \"1\" into DIR/flag.txt, waits for the\n"
@@ -50,6 +53,10 @@ constexpr const char* kHelp =
     "  --dir DIR       the folder to work in (default: a new scratch folder, kept\n"
     "                  and named when the run succeeds, removed when it fails or\n"
     "                  is interrupted)\n"
+    "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
+    "                  for, in mm, centred at X,Y: adds the figures on the target\n"
+    "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
+    "                  report, as 'illumtrace view' takes them\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
     "                  PREFIX-IUV_P.png, as 'illumtrace view' does\n"
     "  --svg PREFIX    the same figures as SVG\n"
@@ -57,6 +64,8 @@ constexpr const char* kHelp =
     "  --log           colour the maps and figures on a log scale\n"
     "  --quiet         leave out the warnings of 'illumtrace check', which are\n"
     "                  otherwise written to standard error before tracing\n"
+    "  --json          write one JSON object in place of the text, as 'illumtrace\n"
+    "                  view' does; the scratch folder is the report's\n"
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
@@ -160,6 +169,9 @@ bool IsSameFile(const std::string& first, const fs::path& second) {
 
 int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const TerminalStyle style = ChooseTerminalStyle(line);
+  const bool json = ReportViewOf(line).json;
+  // With --json, standard output holds the JSON object alone.
+  std::ostream& said = json ? std::cerr : std::cout;
   const std::string sheet = ReadFileBytes(sheetPath, "sheet");
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
@@ -177,9 +189,9 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     Server server;
     if (work.IsScratch() || !FindIdleServer(folder, watch, server)) {
       StartServer(folder, watch, server);
-      std::cout << "Started illumtrace-server in " << folder << std::endl;
+      said << "Started illumtrace-server in " << folder << std::endl;
     } else {
-      std::cout << "Using the server that serves " << folder << std::endl;
+      said << "Using the server that serves " << folder << std::endl;
     }
     const fs::path sheetCopy = fs::path(folder) / kInputSheetName;
     if (!IsSameFile(sheetPath, sheetCopy))
@@ -188,8 +200,9 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     if (server.started)
       WriteFlag(folder, 'Z');
     const std::string report = (fs::path(folder) / kReportName).string();
-    std::cout << "Report: " << report << "\n\n";
-    PresentReport(std::cout, report, line, style);
+    if (!json)
+      std::cout << "Report: " << report << "\n\n";
+    PresentReport(std::cout, std::cerr, report, line, style);
     if (server.started)
       server.started->WaitForEnd(kEndLimit);
   } catch (const Interrupted&) {
@@ -200,7 +213,8 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     return kExitInterrupted;
   if (work.IsScratch()) {
     work.Keep();
-    std::cout << "\nKept the scratch folder " << folder << " with the sheet and the report.\n";
+    said << (json ? "" : "\n") << "Kept the scratch folder " << folder
+         << " with the sheet and the report.\n";
   }
   return kExitSuccess;
 }

@@ -8,6 +8,7 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sweep/sweep_plot.h"
 #include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/reading/sweep/sweep_figures.h"
@@ -25,13 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--cell", "-o", "--figure", "--png", "--svg", "--pdf"};
+constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption,
+                                         "--png",  "--svg", "--pdf"};
 constexpr std::string_view kFlags[] = {"--quiet"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
-    "                        [--cell CELL=FROM:TO:STEPS] [-o DIR] [--figure NAME]\n"
-    "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
+    "                        [-o DIR] [--figure KEY] [--png|--svg|--pdf PREFIX]\n"
+    "                        [--quiet]\n"
     "\n"
     "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
     "is the sheet with the swept cells' text replaced by their values, every other\n"
@@ -47,20 +50,25 @@ constexpr const char* kHelp =
     "given a fraction, is refused before anything is traced. The sheet's warnings,\n"
     "as 'illumtrace check' gives them, go to standard error first.\n"
     "\n"
-    "The table has one row per variant: the swept values, the totals and the\n"
-    "figures of merit of IXY and IUV. A terminal shows a progress bar over the\n"
-    "variants; Ctrl-C stops at once, in the middle of a variant, and keeps the\n"
-    "table of the variants finished before it, said to be partial.\n"
+    "The table has one row per variant: the swept values, the ratio, the main\n"
+    "figures of merit on the target (or, without one, of the lit field) and the\n"
+    "plotted figure; DIR/sweep.csv holds every figure. A terminal shows a progress\n"
+    "bar over the variants; Ctrl-C stops at once, in the middle of a variant, and\n"
+    "keeps the table of the variants finished before it, said to be partial.\n"
     "\n"
     "Options:\n"
     "  --cell CELL=FROM:TO:STEPS  a cell to sweep; twice for a grid of two cells\n"
-    "  -o DIR         write DIR/sweep.csv and each variant's sheet and report,\n"
-    "                 DIR/variant-N.IN_FM.txt and DIR/variant-N.OUT_M.XLS\n"
-    "  --figure NAME  the figure to plot (default ratio): total, passed, ratio,\n"
-    "                 peak, centroid-x, centroid-y, rms-radius, fwhm-x, fwhm-y,\n"
-    "                 min-max, min-mean, cv, centroid-u, centroid-v, spread-uv\n"
+    "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
+    "                 for, in mm, centred at X,Y (default 0,0): adds the figures\n"
+    "                 on the target (target.efficiency, ...)\n"
+    "  -o DIR         write DIR/sweep.csv (a column per swept cell and per figure)\n"
+    "                 and each variant's sheet and report, DIR/variant-N.IN_FM.txt\n"
+    "                 and DIR/variant-N.OUT_M.XLS\n"
+    "  --figure KEY   the figure to plot: target.efficiency (the default with a\n"
+    "                 target), ratio (the default without), or any key of\n"
+    "                 'illumtrace help figures'\n"
     "  --png PREFIX   plot it against the swept value, or as a map over two, into\n"
-    "                 PREFIX-NAME.png; --svg and --pdf write .svg and .pdf\n"
+    "                 PREFIX-KEY.png; --svg and --pdf write .svg and .pdf\n"
     "  --quiet        leave out the warnings of 'illumtrace check'\n"
     "  --color=WHEN   accepted as by every command; sweep draws no colour\n"
     "  -h, --help     show this help\n"
@@ -76,7 +84,7 @@ constexpr const char* kHelp =
 // What the command line asks for.
 struct SweepRequest {
   std::vector<CellRange> ranges;
-  const SweepFigure* figure = nullptr;
+  SweepFigures figures;
   std::optional<std::string> folder;
   std::vector<FigureFile> plots;
   bool quiet = false;
@@ -85,18 +93,11 @@ struct SweepRequest {
 SweepRequest ParseRequest(const CommandLine& line) {
   SweepRequest request;
   request.ranges = ParseCellRanges(line.Values("--cell"));
-  const std::string figure = line.Value("--figure").value_or("ratio");
-  request.figure = FindSweepFigure(figure);
-  if (request.figure == nullptr)
-    throw UsageError("unknown figure '" + figure + "'; choose one of " + SweepFigureNames());
+  request.figures = ChooseSweepFigures(TargetOf(line), line.Value("--figure"));
   request.folder = line.Value("-o");
-  request.plots = FigureFilesFor(line, request.figure->name);
+  request.plots = FigureFilesFor(line, request.figures.Plotted().key);
   request.quiet = line.Has("--quiet");
   return request;
-}
-
-size_t FigureIndex(const SweepFigure* figure) {
-  return static_cast<size_t>(figure - SweepFigures().data());
 }
 
 // Reads the sheet's bytes as the server reads them, in the tracer's folder,
@@ -131,7 +132,7 @@ void WriteSweepHeading(std::ostream& out, const std::string& sheetPath, const Sw
 int WriteResults(const SweepRequest& request, const SweepPlan& plan, SweepResults& results) {
   const std::vector<SweepRow> rows = results.Rows();
   const bool partial = results.Done() < plan.VariantCount();
-  WriteSweepTable(std::cout, plan, rows);
+  WriteSweepTable(std::cout, plan, request.figures, rows);
   if (partial)
     std::cout << "\nPartial: interrupted with " << results.Done() << " of " << plan.VariantCount()
               << " variants traced.\n";
@@ -139,13 +140,13 @@ int WriteResults(const SweepRequest& request, const SweepPlan& plan, SweepResult
   if (request.folder) {
     results.WriteHeldBack();
     const std::string table = (fs::path(*request.folder) / "sweep.csv").string();
-    WriteFileBytes(table, SweepCsv(plan, rows), "table");
+    WriteFileBytes(table, SweepCsv(plan, request.figures, rows), "table");
     std::cout << "Table: " << table << "\n";
     std::cout << "Sheets and reports: " << (fs::path(*request.folder) / "variant-N").string()
               << ".IN_FM.txt and .OUT_M.XLS\n";
   }
   for (const FigureFile& plot : request.plots) {
-    WriteSweepPlot(plot, plan, rows, FigureIndex(request.figure));
+    WriteSweepPlot(plot, plan, request.figures, rows);
     std::cout << "Plot: " << plot.path << "\n";
   }
   return partial ? kExitInterrupted : kExitSuccess;
@@ -201,7 +202,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     return kExitFailure;
   }
 
-  SweepResults results(plan, request.folder);
+  SweepResults results(plan, request.figures, request.folder);
   if (ranks.Leads()) {
     if (const std::string binding = ranks.BindingWarning(); !binding.empty())
       warnings.push_back(binding);

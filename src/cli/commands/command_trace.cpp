@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "cli/commands/subcommand.h"
+#include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
+#include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -18,12 +20,14 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"-o", "--png", "--svg", "--pdf", "--threads"};
-constexpr std::string_view kFlags[] = {kLogOption, "--quiet"};
+constexpr std::string_view kOptions[] = {"-o",        "--png",       "--svg",     "--pdf",
+                                         "--threads", kTargetOption, kUnitsOption};
+constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX] [--log]\n"
-    "                        [--threads N] [--quiet]\n"
+    "Usage: illumtrace trace SHEET [-o REPORT] [--target WxH[@X,Y]] [--units WHICH]\n"
+    "                        [--png|--svg|--pdf PREFIX] [--log] [--threads N]\n"
+    "                        [--quiet] [--json]\n"
     "\n"
     "Traces an input sheet in this process, with the server's own code, and\n"
     "writes the report the server would write for it, byte for byte. While it\n"
@@ -38,6 +42,10 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -o REPORT       where to write the report (default: OUT_M.XLS here)\n"
+    "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
+    "                  for, in mm, centred at X,Y: adds the figures on the target\n"
+    "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
+    "                  report, as 'illumtrace view' takes them\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
     "                  PREFIX-IUV_P.png, as 'illumtrace view' does\n"
     "  --svg PREFIX    the same figures as SVG\n"
@@ -47,6 +55,8 @@ constexpr const char* kHelp =
     "                  report is the same, byte for byte, whatever N\n"
     "  --quiet         leave out the warnings of 'illumtrace check', which are\n"
     "                  otherwise written to standard error before tracing\n"
+    "  --json          write one JSON object in place of the text, as 'illumtrace\n"
+    "                  view' does\n"
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
@@ -81,6 +91,7 @@ class TraceProgressBar {
 int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   CatchInterrupts();
   const TerminalStyle style = ChooseTerminalStyle(line);
+  const bool json = ReportViewOf(line).json;
   const std::string reportPath = line.Value("-o").value_or(kReportName);
   RunOptions options;
   // Without the option, 0: every hardware thread.
@@ -113,8 +124,9 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
                          ": the run could not finish it (out of memory, or the disk refused it)");
     report.PutInPlace();
   }
-  std::cout << "Report: " << reportPath << "\n\n";
-  PresentReport(std::cout, reportPath, line, style);
+  if (!json)
+    std::cout << "Report: " << reportPath << "\n\n";
+  PresentReport(std::cout, std::cerr, reportPath, line, style);
   return CaughtInterrupt() != 0 ? kExitInterrupted : kExitSuccess;
 }
 

@@ -1,8 +1,10 @@
 #include <iostream>
 
 #include "cli/commands/subcommand.h"
+#include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/presenting/terminal/terminal.h"
+#include "cli/reading/merit/target.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/output_paths.h"
 
@@ -10,28 +12,38 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", kCsvOption};
-constexpr std::string_view kFlags[] = {kLogOption};
+constexpr std::string_view kOptions[] = {"--png",    "--svg",       "--pdf",
+                                         kCsvOption, kTargetOption, kUnitsOption};
+constexpr std::string_view kFlags[] = {kLogOption, kJsonOption};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace view REPORT [--png|--svg|--pdf PREFIX] [--log] [--csv PREFIX]\n"
+    "Usage: illumtrace view REPORT [--target WxH[@X,Y]] [--units share|relative|report]\n"
+    "                       [--png|--svg|--pdf PREFIX] [--log] [--csv PREFIX] [--json]\n"
     "\n"
     "Shows a result report (OUT_M.XLS, as the server writes it): the three totals,\n"
-    "the figures of merit (where the light lands, how wide and how even the lit\n"
-    "field is, how the directions spread; the README defines each one), then IXY,\n"
-    "IUV and IUV_P as heat maps with +y (+v) upward, the axes in mm (IXY)\n"
-    "or rad (IUV, IUV_P) from the headings' cell sizes, and the cell that IUV_P\n"
-    "watches marked on IXY. In colour the maps are drawn with half blocks, in\n"
-    "24-bit colour where COLORTERM is truecolor or 24bit and in 256 colours\n"
-    "otherwise; without colour (NO_COLOR set, TERM=dumb, or the output not a\n"
-    "terminal, unless --color=always) as a character ramp. The maps fit the\n"
+    "the figures of merit (how much light lands on the target and how even it is\n"
+    "there, how large and how even the lit field is, where the light lands, how\n"
+    "the directions spread; 'illumtrace help figures' lists them and the README\n"
+    "defines each one), then IXY, IUV and IUV_P as heat maps with +y (+v) upward,\n"
+    "the axes in mm (IXY) or rad (IUV, IUV_P) from the headings' cell sizes, and\n"
+    "the cell that IUV_P watches marked on IXY. In colour the maps are drawn with\n"
+    "half blocks, in 24-bit colour where COLORTERM is truecolor or 24bit and in 256\n"
+    "colours otherwise; without colour (NO_COLOR set, TERM=dumb, or the output not\n"
+    "a terminal, unless --color=always) as a character ramp. The maps fit the\n"
     "terminal's width, or 80 columns (COLUMNS) when the output is not a terminal.\n"
     "\n"
     "Options:\n"
+    "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
+    "                  for, W by H mm centred at X,Y (default 0,0): adds the\n"
+    "                  figures on the target and outlines it on the IXY figure\n"
+    "  --units WHICH   IXY's values on the maps: share (default: the share of the\n"
+    "                  launched weight per mm², cell / (BIN_XY² x total)),\n"
+    "                  relative (1 = the mean on the target, or on the lit field),\n"
+    "                  report (the report's cell values)\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
     "                  PREFIX-IUV_P.png: title, totals, axes in mm or rad, colour\n"
-    "                  bar, the figures of merit, and the profile cuts through the\n"
-    "                  watched cell beside and below IXY\n"
+    "                  bar, the figures of merit, and the lit field's band-averaged\n"
+    "                  profiles beside and below IXY, its edges marked\n"
     "  --svg PREFIX    the same figures as SVG (PREFIX-IXY.svg, ...)\n"
     "  --pdf PREFIX    the same figures as PDF (PREFIX-IXY.pdf, ...)\n"
     "  --log           colour maps and figures on a log scale, from the smallest cell\n"
@@ -39,6 +51,8 @@ constexpr const char* kHelp =
     "  --csv PREFIX    also write PREFIX-IXY.csv, PREFIX-IUV.csv and\n"
     "                  PREFIX-IUV_P.csv: the cell centres (mm or rad) as the first\n"
     "                  row and column, the values as the report writes them\n"
+    "  --json          write one JSON object in place of the text: the report's\n"
+    "                  path, totals and every figure of merit by its key\n"
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
@@ -46,8 +60,9 @@ constexpr const char* kHelp =
     "message names the line); 64 wrong command line.\n";
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
+  ReportViewOf(line);
   CheckOutputPrefixes(line);
-  PresentReport(std::cout, reportPath, line, ChooseTerminalStyle(line));
+  PresentReport(std::cout, std::cerr, reportPath, line, ChooseTerminalStyle(line));
   return kExitSuccess;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands/subcommand.h"
+#include "cli/presenting/reports/report_figure_text.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/shared/exit_status.h"
 #include "cli/tool_version.h"
@@ -29,7 +30,7 @@ void WriteCommandLine(std::ostream& out, const std::string& usage, const char* s
 
 void WriteToolHelp(std::ostream& out) {
   out << "Usage: illumtrace COMMAND FILE [OPTIONS]\n"
-         "       illumtrace help [COMMAND]\n"
+         "       illumtrace help [COMMAND | figures]\n"
          "       illumtrace --version\n"
          "\n"
          "Companion of illumtrace-server: traces input sheets, checks them, and shows\n"
@@ -39,6 +40,7 @@ void WriteToolHelp(std::ostream& out) {
   for (const Subcommand* command : kSubcommands)
     WriteCommandLine(out, std::string(command->name) + " " + command->operand, command->summary);
   WriteCommandLine(out, "help [COMMAND]", "show this help, or the help of a command");
+  WriteCommandLine(out, "help figures", "list the figures of merit by key");
   out << "\n"
          "Options of every command:\n"
          "  --color=WHEN    colour the maps: auto (default: on a terminal, unless NO_COLOR\n"
@@ -104,6 +106,10 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
 int RunHelp(std::span<char* const> words) {
   if (words.empty()) {
     WriteToolHelp(std::cout);
+    return kExitSuccess;
+  }
+  if (std::string_view(words[0]) == "figures" && words.size() == 1) {
+    WriteFigureHelp(std::cout);
     return kExitSuccess;
   }
   const Subcommand* command = FindSubcommand(words[0]);

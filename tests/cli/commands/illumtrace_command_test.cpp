@@ -45,8 +45,9 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"help", 0, "Usage: illumtrace COMMAND"},
       {"--version", 0, "illumtrace " ILLUMTRACE_VERSION "\n"},
       {"run --help", 0,
-       "Usage: illumtrace run SHEET [--dir DIR] [--png|--svg|--pdf PREFIX] [--log]"},
-      {"trace -h", 0, "Usage: illumtrace trace SHEET [-o REPORT] [--png|--svg|--pdf PREFIX]"},
+       "Usage: illumtrace run SHEET [--dir DIR] [--target WxH[@X,Y]] [--units WHICH]"},
+      {"trace -h", 0, "Usage: illumtrace trace SHEET [-o REPORT] [--target WxH[@X,Y]]"},
+      {"help figures", 0, "target.efficiency          ratio  higher"},
       {"help trace", 0, "[--threads N]"},
       {"compare --help", 0, "Exit status: 0 the reports are byte for byte the same; 3 they"},
       {"--help", 0, "3 compare found the reports differ"},
@@ -88,6 +89,12 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"view broken.XLS --csv missing/t", 1,
        "cannot write the tables of --csv missing/t in missing"},
       {"compare broken.XLS broken.XLS --svg missing/d", 1, "figures of --svg missing/d in missing"},
+      {"view OUT_M.XLS --target 24", 64, "--target '24': expected WxH or WxH@X,Y in mm"},
+      {"trace IN_FM.txt --target 0x18", 64, "the width and the height must be numbers above 0"},
+      {"run IN_FM.txt --units lux", 64, "--units takes share, relative or report, not 'lux'"},
+      {"compare broken.XLS broken.XLS --normalise target", 64,
+       "--normalise target needs --target WxH"},
+      {"compare broken.XLS broken.XLS --normalise peak", 64, "--normalise takes total or target"},
       {"check IN_FM.txt", 0, "Nothing to warn about."},
       {"check IN_FM.txt --color=always", 0, "Nothing to warn about."},
   };
@@ -205,7 +212,9 @@ TEST(IllumtraceCommand, ViewDrawsPlainMapsAndPicturesWithoutColour) {
       << "the watched cell is marked";
   EXPECT_NE(shown.out.find("log scale: blank 0"), std::string::npos);
   // The figures of merit follow the totals, before the maps.
-  const size_t merit = shown.out.find("\nFigures of merit:\n  IXY    peak ");
+  const size_t merit = shown.out.find(
+      "\nFigures of merit (keys as --figure and --json name them):"
+      "\n  The lit field: edges where band means cross half");
   EXPECT_GT(merit, shown.out.find("Transmitted ratio:"));
   EXPECT_LT(merit, shown.out.find("\nIXY: "));
   for (const char* name : {"IXY", "IUV", "IUV_P"}) {
@@ -243,12 +252,12 @@ TEST(IllumtraceCommand, CompareExitsWithThreeWhenTheReportsDiffer) {
     const auto result = RunTool("compare " + c.arguments, folder);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_TRUE(result.out.ends_with(c.verdict)) << result.out;
-    EXPECT_NE(result.out.find("\nIXY peak cell value "), std::string::npos);
+    EXPECT_NE(result.out.find("\nixy.peak "), std::string::npos);
     EXPECT_NE(result.out.find("\nIXY: difference B - A; "), std::string::npos);
   }
   const auto same = RunTool("compare '" + a + "' lf.XLS", folder);
-  EXPECT_NE(same.out.find("\ntotal ray weight                287.313709        287.313709"
-                          "          0.000000\n"),
+  EXPECT_NE(same.out.find("\ntotal                             287.3137       287.3137"
+                          "              0\n"),
             std::string::npos)
       << "the same values, only the line ends differ\n"
       << same.out;

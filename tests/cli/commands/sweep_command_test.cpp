@@ -91,7 +91,8 @@ TEST(SweepCommand, SweepsAGridOfTwoCellsAndWarnsAsCheckDoes) {
   // A number beside FAN_TH0, which the server never reads: check warns about it.
   WriteFile(folder / "sheet.txt", Edited(kLensSheet, "FAN_TH0\t\t0.1", "FAN_TH0\t\t0.1\t7"));
   const auto result = RunTool(
-      "sweep sheet.txt --cell C20=10:30:3 --cell I21=1.4:1.6:2 --figure cv -o out --svg out/map",
+      "sweep sheet.txt --cell C20=10:30:3 --cell I21=1.4:1.6:2 --figure field.uniformity.cv -o out "
+      "--svg out/map",
       folder);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("warning: D3 holds '7', which the server never reads"),
@@ -107,7 +108,7 @@ TEST(SweepCommand, SweepsAGridOfTwoCellsAndWarnsAsCheckDoes) {
              "\t0\t0\t1.5\r\n", "\t0\t0\t1.4\r\n");
   EXPECT_EQ(ReadFile(folder / "out/variant-5.IN_FM.txt"), sheet);
   EXPECT_EQ(ReadFile(folder / "out/variant-5.OUT_M.XLS"), ReportOfSheet(sheet, folder));
-  EXPECT_NE(ReadFile(folder / "out/map-cv.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(ReadFile(folder / "out/map-field.uniformity.cv.svg").find("<svg"), std::string::npos);
 }
 
 TEST(SweepCommand, RefusesBeforeTracingAnything) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "cli/presenting/pictures/draw_colour_bar.h"
 #include "cli/presenting/pictures/figure_file.h"
@@ -170,17 +171,17 @@ struct CutPlot {
     cairo_stroke(cairo);
   }
 
-  // The width at half maximum: a line at half the highest value from crossing
-  // to crossing, with short bars at its ends.
+  // The field's width: a line at half the plateau from edge to edge, with
+  // short bars at its ends.
   void DrawWidth(cairo_t* cairo) const {
     UseWidthInk(cairo);
     cairo_set_line_width(cairo, 1.5);
-    MoveOrLine(cut.fwhm.low, cut.fwhm.level, true, cairo);
-    MoveOrLine(cut.fwhm.high, cut.fwhm.level, false, cairo);
+    MoveOrLine(cut.low, cut.level, true, cairo);
+    MoveOrLine(cut.high, cut.level, false, cairo);
     cairo_stroke(cairo);
-    for (const double end : {cut.fwhm.low, cut.fwhm.high}) {
+    for (const double end : {cut.low, cut.high}) {
       const double at = along.Place(end);
-      const double level = across.Place(cut.fwhm.level);
+      const double level = across.Place(cut.level);
       if (upright) {
         cairo_move_to(cairo, at, level - 4);
         cairo_line_to(cairo, at, level + 4);
@@ -195,7 +196,9 @@ struct CutPlot {
 
 // The cut's value axis: from 0 to above its highest value, with room for labels.
 Axis ValueAxisOf(const ProfileCut& cut, const Box& box, bool upright) {
-  const double top = 2 * cut.fwhm.level * kCutHeadroom;
+  double highest = 2 * cut.level;
+  for (const double value : cut.profile.values) highest = std::fmax(highest, value);
+  const double top = highest * kCutHeadroom;
   return upright ? Axis{0, top, box.Bottom(), box.top} : Axis{0, top, box.left, box.Right()};
 }
 
@@ -205,7 +208,7 @@ Axis ValueAxisOf(const ProfileCut& cut, const Box& box, bool upright) {
 bool DrawCutPanel(cairo_t* cairo, const HeatMapFigure& figure, const ProfileCut& cut,
                   const Box& box, const Axis& along, bool upright) {
   UseFigureFont(cairo, kSmallSize);
-  if (!(cut.fwhm.level > 0) || !IsUsable(along)) {
+  if (!(cut.level > 0) || !IsUsable(along)) {
     DrawEmpty(cairo, box, figure.map.emptyNote);
     return false;
   }
@@ -230,10 +233,10 @@ void DrawRowCut(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
   if (DrawCutPanel(cairo, figure, cut, box, along, true)) {
     UseWidthInk(cairo);
     DrawText(cairo, box.Right() - 6, box.top + 5,
-             cut.width + (cut.fwhm.open ? " (lit to the edge)" : ""), Align::kEnd, Baseline::kTop);
+             cut.width + (cut.open ? " (lit to the edge)" : ""), Align::kEnd, Baseline::kTop);
   }
   UseInk(cairo);
-  DrawText(cairo, box.left + 6, box.top + 5, cut.place + " (" + cut.index + ")", Align::kStart,
+  DrawText(cairo, box.left + 6, box.top + 5, cut.place + " (" + cut.band + ")", Align::kStart,
            Baseline::kTop);
   DrawFrame(cairo, box);
   const std::vector<double> ticks = MapTicks(along);
@@ -256,15 +259,40 @@ void DrawColumnCut(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) 
   DrawText(cairo, box.left + box.width / 2, below, figure.map.valueName, Align::kCentre,
            Baseline::kTop);
   below += 1.6 * kLineHeight;
-  for (const std::string& line : {cut.place, cut.index}) {
+  for (const std::string& line : {cut.place, cut.band}) {
     DrawText(cairo, box.left, below, line, Align::kStart, Baseline::kTop);
     below += kLineHeight;
   }
   UseWidthInk(cairo);
   DrawText(cairo, box.left, below, cut.width, Align::kStart, Baseline::kTop);
-  if (cut.fwhm.open)
+  if (cut.open)
     DrawText(cairo, box.left, below + kLineHeight, "(lit to the edge)", Align::kStart,
              Baseline::kTop);
+}
+
+// The target's outline on the map, dark with a light core as the watched
+// cell's mark, clipped to the map.
+void DrawTarget(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
+  const Axis x = XAxisOf(figure.map, box);
+  const Axis y = YAxisOf(figure.map, box);
+  if (!figure.target || !IsUsable(x) || !IsUsable(y))
+    return;
+  const Rectangle& target = *figure.target;
+  const double left = x.Place(target.centreX - target.width / 2);
+  const double right = x.Place(target.centreX + target.width / 2);
+  const double top = y.Place(target.centreY + target.height / 2);
+  const double bottom = y.Place(target.centreY - target.height / 2);
+  cairo_save(cairo);
+  cairo_rectangle(cairo, box.left, box.top, box.width, box.height);
+  cairo_clip(cairo);
+  for (const auto& [width, grey] : {std::pair{3.0, 0.0}, std::pair{1.0, 1.0}}) {
+    cairo_set_source_rgb(cairo, grey, grey, grey);
+    cairo_set_line_width(cairo, width);
+    cairo_rectangle(cairo, std::fmin(left, right), std::fmin(top, bottom), std::fabs(right - left),
+                    std::fabs(bottom - top));
+    cairo_stroke(cairo);
+  }
+  cairo_restore(cairo);
 }
 
 void DrawMap(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
@@ -277,6 +305,7 @@ void DrawMap(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
     DrawCells(cairo, map, box);
   }
   DrawFrame(cairo, box);
+  DrawTarget(cairo, figure, box);
   if (map.marksWatchedCell)
     DrawWatchedCellMark(cairo, map, box);
   UseFigureFont(cairo, kTextSize);

@@ -11,8 +11,14 @@ std::string LengthText(double value, double cellSize) {
   return DecimalNumber(value, std::fabs(cellSize) / 100);
 }
 
-std::string WidthText(const HalfMaximumWidth& width, double cellSize, const char* unit) {
-  return (width.open ? "at least " : "") + LengthText(width.width, cellSize) + " " + unit;
+void ShowCellsTimes(HeatMap& map, double factor) {
+  if (factor == 1)
+    return;
+  auto shown = std::make_shared<ShownCells>();
+  for (int a = 0; a < kCells; ++a)
+    for (int b = 0; b < kCells; ++b) shown->values[a][b] = map.histogram.cells[a][b] * factor;
+  map.histogram.cells = shown->values;
+  map.shownCells = std::move(shown);
 }
 
 std::string CellLabel(int a, int b) {

@@ -8,29 +8,34 @@ namespace illumtrace::cli {
 
 namespace {
 
-ProfileCut CutOf(const HeatMap& map, const Profile& profile, const std::string& place,
-                 const std::string& index) {
-  const HalfMaximumWidth fwhm = FullWidthAtHalfMaximum(profile);
-  const bool lit = !std::isnan(fwhm.width);
-  return {profile, fwhm, place, index,
-          lit ? "FWHM " + WidthText(fwhm, map.histogram.cellSize, map.unit) : ""};
-}
-
-std::string CutPlace(const HeatMap& map, const char* axis, int cell) {
-  return std::string(axis) + " = " + ShortNumber(CellCentre(map.histogram.cellSize, cell), 6) +
-         " " + map.unit;
+ProfileCut CutOf(const HeatMap& map, const FieldCut& field, double factor, const char* across,
+                 const char* bands) {
+  ProfileCut cut;
+  cut.profile = field.profile;
+  for (double& value : cut.profile.values) value *= factor;
+  cut.level = field.level * factor;
+  cut.low = field.low;
+  cut.high = field.high;
+  cut.open = field.open;
+  const double cellSize = map.histogram.cellSize;
+  cut.place = std::string(across) + " = " + ShortNumber(CellCentre(cellSize, field.firstBand), 6) +
+              " to " + ShortNumber(CellCentre(cellSize, field.lastBand), 6) + " " + map.unit;
+  cut.band = "mean of " + std::string(bands) + " " + std::to_string(field.firstBand) + " to " +
+             std::to_string(field.lastBand);
+  if (std::isfinite(field.low) && std::isfinite(field.high))
+    cut.width = std::string("field ") + (field.open ? "at least " : "") +
+                LengthText(std::fabs(field.high - field.low), cellSize) + " " + map.unit;
+  return cut;
 }
 
 }  // namespace
 
-ProfileCut RowCutOf(const HeatMap& map, int b) {
-  return CutOf(map, RowProfile(map.histogram, b), "row " + CutPlace(map, map.yAxis, b),
-               "P_J = " + std::to_string(b));
+ProfileCut RowCutOf(const HeatMap& map, const FieldCut& cut, double factor) {
+  return CutOf(map, cut, factor, map.yAxis, "rows");
 }
 
-ProfileCut ColumnCutOf(const HeatMap& map, int a) {
-  return CutOf(map, ColumnProfile(map.histogram, a), "column " + CutPlace(map, map.xAxis, a),
-               "P_I = " + std::to_string(a));
+ProfileCut ColumnCutOf(const HeatMap& map, const FieldCut& cut, double factor) {
+  return CutOf(map, cut, factor, map.xAxis, "columns");
 }
 
 }  // namespace illumtrace::cli

@@ -2,24 +2,32 @@
 
 // What one figure of a histogram shows, as data: the map and its colour scale,
 // the title and source, the lines of totals and figures of merit, and for IXY
-// the profile cuts through the watched cell. The drawing only lays it out.
+// the band-averaged profile cuts through the lit field and the target's
+// outline. The drawing only lays it out.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/presenting/pictures/heat_map.h"
+#include "cli/reading/merit/field_figures.h"
 #include "cli/reading/merit/figures_of_merit.h"
+#include "cli/reading/merit/rectangle.h"
 
 namespace illumtrace::cli {
 
-// A cut through a map along one axis, with its full width at half maximum.
+// A cut through a map along one axis: the mean of a band of rows (or columns)
+// in the map's units, with the field's edges where it crosses half the plateau.
 struct ProfileCut {
   Profile profile;
-  HalfMaximumWidth fwhm;
-  std::string place;  // where the cut runs: "row y = 0 mm"
-  std::string index;  // and on which cell: "P_J = 20"
-  std::string width;  // "FWHM 25.93 mm", "FWHM at least 41.00 mm"; empty for no light
+  double level = 0;  // half the plateau, in the map's units
+  double low = 0;    // the edges, mm
+  double high = 0;
+  bool open = false;  // an edge lies at the map's edge
+  std::string place;  // where the band runs: "y = -5 to 5 mm"
+  std::string band;   // and over which cells: "mean of rows 15 to 25"
+  std::string width;  // "field 24.62 mm", "field at least 41.00 mm"
 };
 
 struct HeatMapFigure {
@@ -30,12 +38,14 @@ struct HeatMapFigure {
   std::vector<std::string> header;  // lines under the title: the totals
   std::vector<std::string> notes;   // lines under the map: the figures of merit
   bool hasCuts = false;
-  ProfileCut row;     // along x through the watched cell's row, drawn below the map
-  ProfileCut column;  // along y through its column, drawn beside the map
+  ProfileCut row;                   // along x, drawn below the map
+  ProfileCut column;                // along y, drawn beside it
+  std::optional<Rectangle> target;  // outlined on the map
 };
 
-// The row (P_J) and the column (P_I) through the watched cell of IXY.
-ProfileCut RowCutOf(const HeatMap& map, int b);
-ProfileCut ColumnCutOf(const HeatMap& map, int a);
+// The field's cuts along x (a band of rows) and along y (a band of columns), in
+// the units of the map, which shows the report's cells times `factor`.
+ProfileCut RowCutOf(const HeatMap& map, const FieldCut& cut, double factor);
+ProfileCut ColumnCutOf(const HeatMap& map, const FieldCut& cut, double factor);
 
 }  // namespace illumtrace::cli

@@ -169,38 +169,46 @@ class MapWriter {
       out_ << Foreground(ScaleColour(scale_, step / (kCells - 1.0))) << kFullBlock;
     out_ << kResetColour << " " << high;
     const size_t used = gutter_ + low.size() + 2 + kCells + high.size();
-    switch (scale_.kind) {
-      case ScaleKind::kLinear:
-        out_ << Fitting(" (peak cell)", used) << "\n";
-        break;
-      case ScaleKind::kLog:
-        out_ << Fitting(" (peak cell; log scale, blank: no light)", used) << "\n";
-        break;
-      case ScaleKind::kDiverging:
-        out_ << Fitting(" (" + map_.valueName + ")", used) << "\n";
-        break;
-    }
+    std::string label = map_.valueName;
+    if (scale_.kind == ScaleKind::kLinear)
+      label = "peak cell; " + label;
+    if (scale_.kind == ScaleKind::kLog)
+      label = "peak cell; " + label + "; log scale, blank: no light";
+    // Beside the bar where it fits, and on a line of its own under it otherwise.
+    const std::string beside = Fitting(" (" + label + ")", used);
+    out_ << beside << "\n";
+    if (beside.empty())
+      out_ << std::string(gutter_, ' ') << label << "\n";
   }
 
   void WriteRampScale() {
     if (WriteEmptyNote())
       return;
-    out_ << std::string(gutter_, ' ');
+    std::string scale;
     if (scale_.kind == ScaleKind::kDiverging && RampCellWidth() == 1) {
-      out_ << "scale: + and - the sign of the difference, up to " << ShortNumber(scale_.high, 6)
-           << "; blank: equal";
+      scale = "scale: + and - the sign of the difference, up to " + ShortNumber(scale_.high, 6) +
+              "; blank: equal";
     } else if (scale_.kind == ScaleKind::kDiverging) {
-      out_ << "scale: +1 to +" << kDifferenceSteps << " and -1 to -" << kDifferenceSteps
-           << " in ninths of the largest difference " << ShortNumber(scale_.high, 6)
-           << "; blank: equal";
+      scale = "scale: +1 to +" + std::to_string(kDifferenceSteps) + " and -1 to -" +
+              std::to_string(kDifferenceSteps) + " in ninths of the largest difference " +
+              ShortNumber(scale_.high, 6) + "; blank: equal";
     } else if (scale_.kind == ScaleKind::kLog) {
-      out_ << "log scale: blank 0, then \"" << kRamp.substr(1) << "\" from "
-           << ShortNumber(scale_.low, 6) << " up to the peak cell " << ShortNumber(scale_.high, 6);
+      scale = "log scale: blank 0, then \"" + std::string(kRamp.substr(1)) + "\" from " +
+              ShortNumber(scale_.low, 6) + " up to the peak cell " + ShortNumber(scale_.high, 6);
     } else {
-      out_ << "scale: blank 0, then \"" << kRamp.substr(1) << "\" up to the peak cell "
-           << ShortNumber(scale_.high, 6);
+      scale = "scale: blank 0, then \"" + std::string(kRamp.substr(1)) + "\" up to the peak cell " +
+              ShortNumber(scale_.high, 6);
     }
-    out_ << "\n";
+    out_ << std::string(gutter_, ' ') << scale;
+    if (scale_.kind == ScaleKind::kDiverging) {
+      out_ << "\n";
+      return;
+    }
+    // The values' name beside the scale where it fits, and under it otherwise.
+    const std::string beside = Fitting(" (" + map_.valueName + ")", gutter_ + scale.size());
+    out_ << beside << "\n";
+    if (beside.empty())
+      out_ << std::string(gutter_, ' ') << "(" << map_.valueName << ")\n";
   }
 
  private:

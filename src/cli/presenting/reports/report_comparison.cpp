@@ -7,47 +7,80 @@
 
 #include "cli/presenting/pictures/draw_heat_map.h"
 #include "cli/presenting/reports/report_figure_text.h"
+#include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_maps.h"
+#include "cli/reading/merit/target.h"
 #include "cli/reading/reports/report_difference.h"
+#include "cli/shared/exit_status.h"
 #include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
 namespace {
 
-constexpr int kNameWidth = 24;
-constexpr size_t kValueWidth = 18;
+constexpr int kNameWidth = 27;
+constexpr size_t kValueWidth = 15;
 
-// Right-aligned in its column: totals as the report writes them, other
-// quantities in seven significant digits.
-std::string TableNumber(double value, bool total) {
+// Right-aligned in its column, every number in seven significant digits; "-"
+// for not a number.
+std::string TableNumber(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.7g", value);
-  const std::string shown = total ? TotalText(value) : text;
+  const std::string shown = std::isnan(value) ? "-" : text;
   return std::string(shown.size() < kValueWidth ? kValueWidth - shown.size() : 1, ' ') + shown;
 }
 
-void WriteTable(std::ostream& out, const ResultReport& a, const ResultReport& b) {
-  const std::vector<ReportQuantity> first = QuantitiesOf(a);
-  const std::vector<ReportQuantity> second = QuantitiesOf(b);
+void WriteTable(std::ostream& out, const ResultReport& a, const ReportFigures& figuresA,
+                const ResultReport& b, const ReportFigures& figuresB) {
+  const std::vector<ReportQuantity> first = QuantitiesOf(a, figuresA);
+  const std::vector<ReportQuantity> second = QuantitiesOf(b, figuresB);
   out << std::string(kNameWidth, ' ') << std::string(kValueWidth - 1, ' ') << "A"
       << std::string(kValueWidth - 1, ' ') << "B" << std::string(kValueWidth - 5, ' ') << "B - A\n";
   for (size_t index = 0; index < first.size(); ++index) {
     const std::string& name = first[index].name;
     out << name << std::string(std::max<int>(1, kNameWidth - static_cast<int>(name.size())), ' ')
-        << TableNumber(first[index].value, first[index].total)
-        << TableNumber(second[index].value, first[index].total)
-        << TableNumber(second[index].value - first[index].value, first[index].total) << "\n";
+        << TableNumber(first[index].value) << TableNumber(second[index].value)
+        << TableNumber(second[index].value - first[index].value) << "\n";
   }
+}
+
+const char* NormalisationWord(Normalisation normalisation) {
+  switch (normalisation) {
+    case Normalisation::kTotal:
+      return "total";
+    case Normalisation::kTarget:
+      return "target";
+    case Normalisation::kNone:
+      break;
+  }
+  return "none";
 }
 
 }  // namespace
 
-std::array<HeatMap, 3> DifferenceMapsOf(const ResultReport& difference, bool sameWatchedCell) {
+Normalisation NormalisationOf(const CommandLine& line) {
+  const std::optional<std::string> word = line.Value(kNormaliseOption);
+  if (!word)
+    return Normalisation::kNone;
+  if (*word == "total")
+    return Normalisation::kTotal;
+  if (*word != "target")
+    throw UsageError("--normalise takes total or target, not '" + *word + "'");
+  if (!line.Value(kTargetOption))
+    throw UsageError("--normalise target needs --target WxH");
+  return Normalisation::kTarget;
+}
+
+std::array<HeatMap, 3> DifferenceMapsOf(const ResultReport& difference, bool sameWatchedCell,
+                                        Normalisation normalisation) {
   std::array<HeatMap, 3> maps = HeatMapsOf(difference, ScaleKind::kDiverging);
   for (HeatMap& map : maps) {
     map.caption = "difference B - A; " + map.caption;
     map.valueName = "B - A, ray weight per cell";
+    if (normalisation != Normalisation::kNone)
+      map.valueName = "B - A, share of each one's launched weight per cell";
+    if (normalisation == Normalisation::kTarget && map.name == "IXY")
+      map.valueName = "B - A, irradiance / each one's mean on the target";
     map.emptyNote = "no difference in any cell";
     map.marksWatchedCell = map.marksWatchedCell && sameWatchedCell;
   }
@@ -84,28 +117,45 @@ std::array<HeatMapFigure, 3> DifferenceFiguresOf(const std::array<HeatMap, 3>& m
 
 bool CompareReports(std::ostream& out, const std::string& pathA, const std::string& pathB,
                     const CommandLine& line, TerminalStyle style) {
+  const std::optional<Rectangle> target = TargetOf(line);
+  const Normalisation normalisation = NormalisationOf(line);
+  const bool json = line.Has(kJsonOption);
   const auto a = std::make_unique<ResultReport>();
   const auto b = std::make_unique<ResultReport>();
   const std::string bytesA = ReadReportFile(pathA, *a);
   const std::string bytesB = ReadReportFile(pathB, *b);
+  const ReportFigures figuresA = FiguresOfReport(*a, target);
+  const ReportFigures figuresB = FiguresOfReport(*b, target);
+  const auto normalisedA = std::make_unique<ResultReport>(*a);
+  const auto normalisedB = std::make_unique<ResultReport>(*b);
+  NormaliseHistograms(*normalisedA, normalisation, figuresA, "A " + pathA);
+  NormaliseHistograms(*normalisedB, normalisation, figuresB, "B " + pathB);
   const auto difference = std::make_unique<ResultReport>();
-  SubtractReports(*a, *b, *difference);
-
-  out << "A: " << pathA << "\nB: " << pathB << "\n\n";
-  WriteTable(out, *a, *b);
+  SubtractReports(*normalisedA, *normalisedB, *difference);
   const std::array<HeatMap, 3> maps =
-      DifferenceMapsOf(*difference, a->P_I == b->P_I && a->P_J == b->P_J);
+      DifferenceMapsOf(*difference, a->P_I == b->P_I && a->P_J == b->P_J, normalisation);
+  const std::vector<std::string> written =
+      WriteHeatMapFigures(line, DifferenceFiguresOf(maps, *a, pathA, *b, pathB));
+  const std::optional<int> differentLine = FirstDifferentLine(bytesA, bytesB);
+  if (json) {
+    out << ComparisonJson(pathA, *a, figuresA, pathB, *b, figuresB,
+                          NormalisationWord(normalisation), differentLine, written);
+    return differentLine.has_value();
+  }
+
+  out << "A: " << pathA << "\nB: " << pathB << "\n";
+  if (target)
+    out << "Target: " << TargetText(*target) << "\n";
+  out << "\n";
+  WriteTable(out, *a, figuresA, *b, figuresB);
   for (const HeatMap& map : maps) {
     out << "\n";
     WriteTerminalHeatMap(out, map, style);
   }
-  const std::vector<std::string> written =
-      WriteHeatMapFigures(line, DifferenceFiguresOf(maps, *a, pathA, *b, pathB));
   if (!written.empty())
     out << "\n";
   for (const std::string& path : written) out << "Wrote " << path << "\n";
 
-  const std::optional<int> differentLine = FirstDifferentLine(bytesA, bytesB);
   out << "\n";
   if (differentLine) {
     out << "The reports differ, first on line " << *differentLine << ".\n";

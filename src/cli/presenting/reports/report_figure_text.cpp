@@ -3,41 +3,147 @@
 #include <cmath>
 
 #include "cli/presenting/pictures/heat_map.h"
+#include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
 namespace {
 
-std::string Ratio(double value) {
-  return DecimalNumber(value, 0.001);
+constexpr size_t kKeyWidth = 27;
+constexpr size_t kValueWidth = 15;
+constexpr size_t kFiguresPerNote = 3;
+
+std::string PaddedTo(std::string text, size_t width) {
+  // A unit such as "1/mm²" takes fewer columns than bytes.
+  size_t shown = 0;
+  for (const char byte : text) shown += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+  return shown < width ? text + std::string(width - shown, ' ') : text + " ";
+}
+
+std::string Heading(const ReportFigures& f, const ResultReport& report, std::string_view group) {
+  if (group == "target")
+    return "On the target, " + TargetText(*f.target) + " (" +
+           std::to_string(f.onTarget.cells.cells) +
+           (f.onTarget.cells.cells == 1 ? " cell" : " cells") + " wholly on it):";
+  if (group == "field")
+    return f.field.found ? "The lit field: edges where band means cross half its plateau " +
+                               ShortNumber(f.field.plateau, 6) + ":"
+                         : "The lit field:";
+  if (group == "ixy")
+    return "IXY, the light on the last surface:";
+  if (group == "iuv")
+    return "IUV, the directions of every counted ray:";
+  return "IUV_P, the directions of the rays in IXY cell " + CellLabel(report.P_I, report.P_J) + ":";
+}
+
+// Whether the group's histogram holds no light, so that it has no figures.
+bool IsEmpty(const ReportFigures& f, std::string_view group) {
+  if (group == "iuv")
+    return f.iuv.empty;
+  if (group == "iuv_p")
+    return f.iuvP.empty;
+  return f.ixy.empty;
+}
+
+std::vector<const MeritFigure*> FiguresOf(const ReportFigures& f, std::string_view group) {
+  std::vector<const MeritFigure*> shown;
+  for (const MeritFigure* figure : MeritFiguresFor(f.target.has_value())) {
+    if (FigureGroup(*figure) == group)
+      shown.push_back(figure);
+  }
+  return shown;
 }
 
 }  // namespace
 
-std::vector<std::string> PositionFigureLines(const PositionFigures& f, double cellSize) {
-  if (f.empty)
-    return {"no ray counted"};
-  return {
-      "peak " + ShortNumber(f.peakValue, 6) + " in cell " + CellLabel(f.peakA, f.peakB) + " at x " +
-          LengthText(f.peakX, cellSize) + ", y " + LengthText(f.peakY, cellSize) + " mm",
-      "centroid x " + LengthText(f.centroidX, cellSize) + ", y " +
-          LengthText(f.centroidY, cellSize) + " mm; rms radius " +
-          LengthText(f.rmsRadius, cellSize) + " mm",
-      "FWHM x " + WidthText(f.fwhmX, cellSize, "mm") + ", y " + WidthText(f.fwhmY, cellSize, "mm") +
-          ", through the peak cell",
-      "lit field (cells at or above half the peak): " + std::to_string(f.litCells) + " cells",
-      "uniformity of the lit field: min/max " + Ratio(f.minOverMax) + ", min/mean " +
-          Ratio(f.minOverMean) + ", CV " + Ratio(f.coefficientOfVariation),
-  };
+std::string FigureValueText(const MeritFigure& figure, const ReportFigures& figures,
+                            const ResultReport& report) {
+  const double value = figure.of(figures);
+  if (std::isnan(value))
+    return "-";
+  const std::string unit = UnitText(figure.unit);
+  std::string text;
+  switch (figure.unit) {
+    case FigureUnit::kRatio:
+      text = DecimalNumber(value, 0.001);
+      break;
+    case FigureUnit::kMillimetre:
+      text = LengthText(value, report.BIN_XY);
+      break;
+    case FigureUnit::kRadian:
+      text = LengthText(value, report.BIN_UV);
+      break;
+    case FigureUnit::kWeight:
+    case FigureUnit::kPerSquareMillimetre:
+      text = ShortNumber(value, 6);
+      break;
+  }
+  const bool atLeast = figure.atLeast != nullptr && figure.atLeast(figures);
+  return (atLeast ? "at least " : "") + text + (unit.empty() ? "" : " " + unit);
 }
 
-std::string DirectionFigureLine(const DirectionFigures& f, double cellSize) {
-  if (f.empty)
-    return "no ray counted";
-  return "centroid u " + LengthText(f.centroidU, cellSize) + ", v " +
-         LengthText(f.centroidV, cellSize) + " rad; rms spread " +
-         LengthText(f.rmsSpread, cellSize) + " rad";
+std::string_view FigureGroup(const MeritFigure& figure) {
+  const std::string_view key = figure.key;
+  const size_t dot = key.find('.');
+  return dot == std::string_view::npos ? std::string_view() : key.substr(0, dot);
+}
+
+std::vector<std::string> FigureListLines(const ReportFigures& figures, const ResultReport& report,
+                                         std::string_view group) {
+  std::vector<std::string> lines{Heading(figures, report, group)};
+  if (IsEmpty(figures, group))
+    return {lines[0], "  no ray counted"};
+  for (const MeritFigure* figure : FiguresOf(figures, group)) {
+    const std::string value = FigureValueText(*figure, figures, report);
+    lines.push_back("  " + PaddedTo(figure->key, kKeyWidth) + PaddedTo(value, kValueWidth) +
+                    figure->description);
+  }
+  return lines;
+}
+
+std::vector<std::string> FigureNoteLines(const ReportFigures& figures, const ResultReport& report,
+                                         const std::vector<std::string_view>& groups) {
+  std::vector<std::string> lines;
+  for (const std::string_view group : groups) {
+    lines.push_back(Heading(figures, report, group));
+    if (IsEmpty(figures, group)) {
+      lines.emplace_back("  no ray counted");
+      continue;
+    }
+    const std::vector<const MeritFigure*> shown = FiguresOf(figures, group);
+    for (size_t first = 0; first < shown.size(); first += kFiguresPerNote) {
+      std::string line = " ";
+      for (size_t index = first; index < std::min(first + kFiguresPerNote, shown.size()); ++index)
+        line += "  " + std::string(shown[index]->key) + " " +
+                FigureValueText(*shown[index], figures, report);
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+void WriteFigureHelp(std::ostream& out) {
+  out << "Usage: illumtrace help figures\n"
+         "\n"
+         "The figures of merit, by the keys that --figure, --json, the tables and the\n"
+         "README name them with. The README gives each one's formula. Those of target.\n"
+         "need --target WxH[@X,Y]; a figure that cannot be had is - (null in JSON).\n"
+         "\n";
+  out << "  " << PaddedTo("KEY", kKeyWidth) << PaddedTo("UNIT", 7) << PaddedTo("BETTER", 8)
+      << "WHAT\n";
+  for (const MeritFigure& figure : MeritFigures()) {
+    const std::string unit = UnitText(figure.unit);
+    const char* better = figure.better == Better::kHigher  ? "higher"
+                         : figure.better == Better::kLower ? "lower"
+                                                           : "-";
+    out << "  " << PaddedTo(figure.key, kKeyWidth)
+        << PaddedTo(figure.unit == FigureUnit::kWeight  ? "weight"
+                    : figure.unit == FigureUnit::kRatio ? "ratio"
+                                                        : unit,
+                    7)
+        << PaddedTo(better, 8) << figure.description << "\n";
+  }
 }
 
 std::string TotalsLine(const ResultReport& report) {
@@ -45,35 +151,15 @@ std::string TotalsLine(const ResultReport& report) {
          TotalText(report.RAY_PASSED) + ", ratio " + TotalText(report.RAY_RATIO);
 }
 
-std::vector<ReportQuantity> QuantitiesOf(const ResultReport& report) {
-  const ReportFigures f = FiguresOfReport(report);
+std::vector<ReportQuantity> QuantitiesOf(const ResultReport& report, const ReportFigures& figures) {
   std::vector<ReportQuantity> quantities = {
-      {"total ray weight", report.RAY_TOTAL, true},
-      {"transmitted weight", report.RAY_PASSED, true},
-      {"transmitted ratio", report.RAY_RATIO, true},
       {"BIN_XY (mm)", report.BIN_XY},
       {"BIN_UV (rad)", report.BIN_UV},
       {"P_I", static_cast<double>(report.P_I)},
       {"P_J", static_cast<double>(report.P_J)},
-      {"IXY peak cell value", f.ixy.peakValue},
-      {"IXY peak x (mm)", f.ixy.peakX},
-      {"IXY peak y (mm)", f.ixy.peakY},
-      {"IXY centroid x (mm)", f.ixy.centroidX},
-      {"IXY centroid y (mm)", f.ixy.centroidY},
-      {"IXY rms radius (mm)", f.ixy.rmsRadius},
-      {"IXY FWHM x (mm)", f.ixy.fwhmX.width},
-      {"IXY FWHM y (mm)", f.ixy.fwhmY.width},
-      {"IXY lit cells", static_cast<double>(f.ixy.litCells)},
-      {"IXY min/max", f.ixy.minOverMax},
-      {"IXY min/mean", f.ixy.minOverMean},
-      {"IXY CV", f.ixy.coefficientOfVariation},
   };
-  for (const auto& [name, directions] : {std::pair{"IUV", f.iuv}, std::pair{"IUV_P", f.iuvP}}) {
-    const std::string prefix = name;
-    quantities.push_back({prefix + " centroid u (rad)", directions.centroidU});
-    quantities.push_back({prefix + " centroid v (rad)", directions.centroidV});
-    quantities.push_back({prefix + " rms spread (rad)", directions.rmsSpread});
-  }
+  for (const MeritFigure* figure : MeritFiguresFor(figures.target.has_value()))
+    quantities.push_back({figure->key, figure->of(figures)});
   return quantities;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/presenting/reports/report_maps.h"
 
 #include "cli/presenting/reports/report_figure_text.h"
-#include "cli/reading/reports/report_figures.h"
 
 namespace illumtrace::cli {
 
@@ -13,7 +12,8 @@ bool IsOnMap(int cell) {
 
 }  // namespace
 
-std::array<HeatMap, 3> HeatMapsOf(const ResultReport& report, ScaleKind kind) {
+std::array<HeatMap, 3> HeatMapsOf(const ResultReport& report, ScaleKind kind,
+                                  const MapScale& ixyScale) {
   const std::string watched = CellLabel(report.P_I, report.P_J);
   HeatMap positions{.name = "IXY",
                     .caption = "illuminance on the last surface, by landing position",
@@ -24,6 +24,8 @@ std::array<HeatMap, 3> HeatMapsOf(const ResultReport& report, ScaleKind kind) {
   positions.marksWatchedCell = IsOnMap(report.P_I) && IsOnMap(report.P_J);
   positions.watchedA = report.P_I;
   positions.watchedB = report.P_J;
+  positions.valueName = ixyScale.valueName;
+  ShowCellsTimes(positions, ixyScale.factor);
   HeatMap directions{.name = "IUV",
                      .caption = "all rays, by final direction angle",
                      .histogram = {report.IUV, report.BIN_UV},
@@ -42,9 +44,10 @@ std::array<HeatMap, 3> HeatMapsOf(const ResultReport& report, ScaleKind kind) {
 }
 
 std::array<HeatMapFigure, 3> HeatMapFiguresOf(const ResultReport& report,
-                                              const std::string& reportPath, ScaleKind kind) {
-  const std::array<HeatMap, 3> maps = HeatMapsOf(report, kind);
-  const ReportFigures merit = FiguresOfReport(report);
+                                              const ReportFigures& merit,
+                                              const std::string& reportPath, ScaleKind kind,
+                                              const MapScale& ixyScale) {
+  const std::array<HeatMap, 3> maps = HeatMapsOf(report, kind, ixyScale);
   std::array<HeatMapFigure, 3> figures;
   for (size_t index = 0; index < maps.size(); ++index) {
     HeatMapFigure& figure = figures[index];
@@ -55,17 +58,20 @@ std::array<HeatMapFigure, 3> HeatMapFiguresOf(const ResultReport& report,
     figure.header = {TotalsLine(report)};
   }
   HeatMapFigure& positions = figures[0];
-  positions.notes = PositionFigureLines(merit.ixy, report.BIN_XY);
-  if (positions.map.marksWatchedCell) {
+  positions.target = merit.target;
+  positions.notes =
+      FigureNoteLines(merit, report,
+                      merit.target ? std::vector<std::string_view>{"target", "field", "ixy"}
+                                   : std::vector<std::string_view>{"field", "ixy"});
+  if (!ixyScale.note.empty())
+    positions.notes.push_back(ixyScale.note);
+  if (merit.field.found) {
     positions.hasCuts = true;
-    positions.row = RowCutOf(positions.map, report.P_J);
-    positions.column = ColumnCutOf(positions.map, report.P_I);
-  } else {
-    positions.notes.push_back("no profile cuts: the watched cell " +
-                              CellLabel(report.P_I, report.P_J) + " lies outside the map");
+    positions.row = RowCutOf(positions.map, merit.field.alongX, ixyScale.factor);
+    positions.column = ColumnCutOf(positions.map, merit.field.alongY, ixyScale.factor);
   }
-  figures[1].notes = {DirectionFigureLine(merit.iuv, report.BIN_UV)};
-  figures[2].notes = {DirectionFigureLine(merit.iuvP, report.BIN_UV)};
+  figures[1].notes = FigureNoteLines(merit, report, {"iuv"});
+  figures[2].notes = FigureNoteLines(merit, report, {"iuv_p"});
   return figures;
 }
 

@@ -7,7 +7,9 @@
 #include "cli/presenting/pictures/heat_map_figure.h"
 #include "cli/presenting/reports/histogram_csv.h"
 #include "cli/presenting/reports/report_figure_text.h"
+#include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_maps.h"
+#include "cli/reading/merit/target.h"
 
 namespace illumtrace::cli {
 
@@ -19,40 +21,53 @@ void WriteTotals(std::ostream& out, const ResultReport& report) {
       << "Transmitted ratio:                     " << TotalText(report.RAY_RATIO) << "\n";
 }
 
-void WriteNamedLines(std::ostream& out, const char* name, const std::vector<std::string>& lines) {
-  const std::string gutter =
-      "  " + std::string(name) + std::string(7 - std::string(name).size(), ' ');
-  for (size_t index = 0; index < lines.size(); ++index)
-    out << (index == 0 ? gutter : std::string(gutter.size(), ' ')) << lines[index] << "\n";
-}
-
 }  // namespace
 
-void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report) {
-  const ReportFigures figures = FiguresOfReport(report);
-  out << "Figures of merit:\n";
-  WriteNamedLines(out, "IXY", PositionFigureLines(figures.ixy, report.BIN_XY));
-  WriteNamedLines(out, "IUV", {DirectionFigureLine(figures.iuv, report.BIN_UV)});
-  WriteNamedLines(out, "IUV_P", {DirectionFigureLine(figures.iuvP, report.BIN_UV)});
+ReportView ReportViewOf(const CommandLine& line) {
+  return {TargetOf(line), MapUnitsOf(line),
+          line.Has(kLogOption) ? ScaleKind::kLog : ScaleKind::kLinear, line.Has(kJsonOption)};
 }
 
-void PresentReport(std::ostream& out, const std::string& reportPath, const CommandLine& line,
-                   TerminalStyle style) {
+void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
+                         const ReportFigures& figures) {
+  out << "Figures of merit (keys as --figure and --json name them):\n";
+  for (const std::string_view group : {"target", "field", "ixy", "iuv", "iuv_p"}) {
+    if (group == "target" && !figures.target)
+      continue;
+    for (const std::string& line : FigureListLines(figures, report, group))
+      out << "  " << line << "\n";
+  }
+}
+
+void PresentReport(std::ostream& out, std::ostream& notes, const std::string& reportPath,
+                   const CommandLine& line, TerminalStyle style) {
+  const ReportView view = ReportViewOf(line);
   const auto report = std::make_unique<ResultReport>();
   ReadReportFile(reportPath, *report);
-  const ScaleKind kind = line.Has(kLogOption) ? ScaleKind::kLog : ScaleKind::kLinear;
+  const ReportFigures figures = FiguresOfReport(*report, view.target);
+  if (view.target && ReachesBeyondCells(*view.target, report->BIN_XY))
+    notes << "note: the target " << TargetText(*view.target)
+          << " reaches beyond the 41 x 41 cells of IXY; no light is counted there\n";
+  const MapScale scale = IrradianceScale(*report, figures, view.units);
+  std::vector<std::string> written =
+      WriteHeatMapFigures(line, HeatMapFiguresOf(*report, figures, reportPath, view.kind, scale));
+  if (const std::optional<std::string> prefix = line.Value(kCsvOption)) {
+    // The tables keep the report's own values.
+    for (std::string& path : WriteHistogramCsvFiles(*prefix, HeatMapsOf(*report, view.kind)))
+      written.push_back(path);
+  }
+  if (view.json) {
+    out << ReportJson(reportPath, *report, figures, written);
+    return;
+  }
   WriteTotals(out, *report);
   out << "\n";
-  WriteFiguresOfMerit(out, *report);
-  const std::array<HeatMap, 3> maps = HeatMapsOf(*report, kind);
-  for (const HeatMap& map : maps) {
+  WriteFiguresOfMerit(out, *report, figures);
+  if (!scale.note.empty())
+    out << "\n" << scale.note << "\n";
+  for (const HeatMap& map : HeatMapsOf(*report, view.kind, scale)) {
     out << "\n";
     WriteTerminalHeatMap(out, map, style);
-  }
-  std::vector<std::string> written =
-      WriteHeatMapFigures(line, HeatMapFiguresOf(*report, reportPath, kind));
-  if (const std::optional<std::string> prefix = line.Value(kCsvOption)) {
-    for (std::string& path : WriteHistogramCsvFiles(*prefix, maps)) written.push_back(path);
   }
   if (!written.empty())
     out << "\n";

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "cli/presenting/pictures/colour_map.h"
 #include "cli/presenting/pictures/draw_colour_bar.h"
 #include "cli/presenting/pictures/figure_axes.h"
 #include "cli/presenting/pictures/figure_text.h"
 #include "cli/presenting/sweep/sweep_plot_data.h"
+#include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
@@ -69,12 +71,55 @@ void DrawAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,
   DrawAxisName(cairo, plot, Side::kLeft, kAxisNameDistance, yName);
 }
 
+bool IsWithin(const Axis& axis, double value) {
+  return value >= std::fmin(axis.low, axis.high) && value <= std::fmax(axis.low, axis.high);
+}
+
+// The sheet's own value: a dashed line across the plot (or, on a map, a ring
+// at the sheet's two values) named "sheet"; where it lies outside the swept
+// values, a note in the plot's corner instead.
+void DrawSheetMark(cairo_t* cairo, const Box& plot, const Axis& x, double sheetX,
+                   const Axis* y = nullptr, double sheetY = 0) {
+  UseFigureFont(cairo, kTextSize);
+  UseInk(cairo);
+  if (!IsWithin(x, sheetX) || (y != nullptr && !IsWithin(*y, sheetY))) {
+    DrawText(cairo, plot.Right() - 6, plot.top + 6,
+             "the sheet's value lies outside the sweep: " + ShortNumber(sheetX, 6) +
+                 (y != nullptr ? ", " + ShortNumber(sheetY, 6) : ""),
+             Align::kEnd, Baseline::kTop);
+    return;
+  }
+  const double at = x.Place(sheetX);
+  cairo_set_line_width(cairo, 1.5);
+  if (y == nullptr) {
+    const double dashes[] = {5, 4};
+    cairo_set_dash(cairo, dashes, 2, 0);
+    cairo_move_to(cairo, at, plot.top);
+    cairo_line_to(cairo, at, plot.Bottom());
+    cairo_stroke(cairo);
+    cairo_set_dash(cairo, nullptr, 0, 0);
+    DrawText(cairo, at + 4, plot.top + 6, "sheet " + ShortNumber(sheetX, 6), Align::kStart,
+             Baseline::kTop);
+    return;
+  }
+  const double up = y->Place(sheetY);
+  for (const auto& [width, grey] : {std::pair{4.0, 1.0}, std::pair{1.5, 0.0}}) {
+    cairo_set_source_rgb(cairo, grey, grey, grey);
+    cairo_set_line_width(cairo, width);
+    cairo_new_sub_path(cairo);
+    cairo_arc(cairo, at, up, 6, 0, 2 * std::numbers::pi);
+    cairo_stroke(cairo);
+  }
+  DrawText(cairo, at + 9, up - 9, "sheet", Align::kStart, Baseline::kBottom);
+}
+
 void DrawCurve(cairo_t* cairo, const SweepCurve& curve) {
   const Box plot = PlotBox(false);
   const Axis x{curve.xRange.low, curve.xRange.high, plot.left, plot.Right()};
   const Axis y{curve.yRange.low, curve.yRange.high, plot.Bottom(), plot.top};
   DrawTitle(cairo, plot, curve.title);
   DrawAxes(cairo, plot, x, y, curve.xLabel, curve.yLabel, true);
+  DrawSheetMark(cairo, plot, x, curve.sheetX);
   cairo_set_source_rgb(cairo, 0.12, 0.30, 0.65);
   cairo_set_line_width(cairo, 2);
   bool drawing = false;
@@ -143,18 +188,19 @@ void DrawMap(cairo_t* cairo, const SweepMap& map) {
   }
   cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
   DrawAxes(cairo, plot, x, y, map.xLabel, map.yLabel, false);
+  DrawSheetMark(cairo, plot, x, map.sheetX, &y, map.sheetY);
   DrawSpanColourBar(cairo, plot, map);
 }
 
 }  // namespace
 
-void WriteSweepPlot(const FigureFile& file, const SweepPlan& plan,
-                    const std::vector<SweepRow>& rows, size_t figure) {
+void WriteSweepPlot(const FigureFile& file, const SweepPlan& plan, const SweepFigures& figures,
+                    const std::vector<SweepRow>& rows) {
   WriteFigure(file, kWidth, kHeight, [&](cairo_t* cairo) {
     if (plan.cells.size() == 1)
-      DrawCurve(cairo, SweepCurveOf(plan, rows, figure));
+      DrawCurve(cairo, SweepCurveOf(plan, figures, rows));
     else
-      DrawMap(cairo, SweepMapOf(plan, rows, figure));
+      DrawMap(cairo, SweepMapOf(plan, figures, rows));
   });
 }
 

@@ -1,6 +1,7 @@
 #include "cli/presenting/sweep/sweep_plot_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -11,11 +12,19 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string CellLabel(const SweptCell& cell) {
-  return cell.name + ": " + cell.meaning;
+  return cell.name + ": " + cell.meaning + (cell.unit.empty() ? "" : " (" + cell.unit + ")");
 }
 
-std::string FigureLabel(const SweepFigure& figure) {
-  return *figure.unit ? std::string(figure.name) + " (" + figure.unit + ")" : figure.name;
+// The figure in words, as a title begins.
+std::string FigureTitle(const MeritFigure& figure) {
+  std::string title = figure.description;
+  title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+  return title;
+}
+
+std::string FigureLabel(const MeritFigure& figure) {
+  const std::string unit = UnitText(figure.unit);
+  return figure.key + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 // The range the finite values span; one unit either side of a single value.
@@ -47,13 +56,16 @@ double StepOf(const std::vector<double>& values) {
 
 }  // namespace
 
-SweepCurve SweepCurveOf(const SweepPlan& plan, const std::vector<SweepRow>& rows, size_t figure) {
+SweepCurve SweepCurveOf(const SweepPlan& plan, const SweepFigures& figures,
+                        const std::vector<SweepRow>& rows) {
+  const size_t figure = figures.plotted;
   const SweptCell& cell = plan.cells[0];
-  const SweepFigure& shown = SweepFigures()[figure];
+  const MeritFigure& shown = figures.Plotted();
   SweepCurve curve;
-  curve.title = std::string(shown.name) + " against " + cell.name;
+  curve.title = FigureTitle(shown) + ", against " + cell.name;
   curve.xLabel = CellLabel(cell);
   curve.yLabel = FigureLabel(shown);
+  curve.sheetX = cell.sheetValue;
   curve.x = cell.values;
   curve.y.assign(cell.values.size(), kNaN);
   for (const SweepRow& row : rows) curve.y[plan.ValueIndices(row.variant)[0]] = row.figures[figure];
@@ -62,15 +74,19 @@ SweepCurve SweepCurveOf(const SweepPlan& plan, const std::vector<SweepRow>& rows
   return curve;
 }
 
-SweepMap SweepMapOf(const SweepPlan& plan, const std::vector<SweepRow>& rows, size_t figure) {
+SweepMap SweepMapOf(const SweepPlan& plan, const SweepFigures& figures,
+                    const std::vector<SweepRow>& rows) {
+  const size_t figure = figures.plotted;
   const SweptCell& across = plan.cells[0];
   const SweptCell& up = plan.cells[1];
-  const SweepFigure& shown = SweepFigures()[figure];
+  const MeritFigure& shown = figures.Plotted();
   SweepMap map;
-  map.title = std::string(shown.name) + " over " + across.name + " and " + up.name;
+  map.title = FigureTitle(shown) + ", over " + across.name + " and " + up.name;
   map.xLabel = CellLabel(across);
   map.yLabel = CellLabel(up);
   map.colourLabel = FigureLabel(shown);
+  map.sheetX = across.sheetValue;
+  map.sheetY = up.sheetValue;
   map.x = across.values;
   map.y = up.values;
   map.values.assign(map.x.size(), std::vector<double>(map.y.size(), kNaN));

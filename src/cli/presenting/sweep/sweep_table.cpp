@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <span>
+#include <string_view>
 
-#include "cli/reading/sweep/sweep_figures.h"
 #include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
@@ -14,19 +15,26 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-Cells Heading(const SweepPlan& plan) {
+// What the terminal shows with a target, and without one.
+constexpr std::string_view kShownOnTarget[] = {"ratio", "target.efficiency",
+                                               "target.nine_point.min_max", "target.cells.cv"};
+constexpr std::string_view kShownOfField[] = {"ratio", "field.width_mm", "field.height_mm",
+                                              "field.uniformity.min_max", "field.uniformity.cv"};
+
+Cells Heading(const SweepPlan& plan, const SweepFigures& figures,
+              const std::vector<size_t>& columns) {
   Cells heading{"variant"};
   for (const SweptCell& cell : plan.cells) heading.push_back(cell.name);
-  for (const SweepFigure& figure : SweepFigures()) heading.emplace_back(figure.name);
+  for (const size_t column : columns) heading.emplace_back(figures.columns[column]->key);
   return heading;
 }
 
-Cells RowCells(const SweepPlan& plan, const SweepRow& row,
+Cells RowCells(const SweepPlan& plan, const SweepRow& row, const std::vector<size_t>& columns,
                const std::function<std::string(double)>& number) {
   Cells cells{std::to_string(row.variant + 1)};
   const std::vector<int> indices = plan.ValueIndices(row.variant);
   for (size_t c = 0; c < plan.cells.size(); ++c) cells.push_back(plan.cells[c].texts[indices[c]]);
-  for (const double figure : row.figures) cells.push_back(number(figure));
+  for (const size_t column : columns) cells.push_back(number(row.figures[column]));
   return cells;
 }
 
@@ -44,9 +52,12 @@ std::string TableNumber(double value) {
 
 }  // namespace
 
-std::string SweepCsv(const SweepPlan& plan, const std::vector<SweepRow>& rows) {
-  std::vector<Cells> lines{Heading(plan)};
-  for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, ExactNumber));
+std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
+                     const std::vector<SweepRow>& rows) {
+  std::vector<size_t> columns(figures.columns.size());
+  for (size_t column = 0; column < columns.size(); ++column) columns[column] = column;
+  std::vector<Cells> lines{Heading(plan, figures, columns)};
+  for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, columns, ExactNumber));
   std::string csv;
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) csv += (c > 0 ? "," : "") + line[c];
@@ -55,9 +66,21 @@ std::string SweepCsv(const SweepPlan& plan, const std::vector<SweepRow>& rows) {
   return csv;
 }
 
-void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const std::vector<SweepRow>& rows) {
-  std::vector<Cells> lines{Heading(plan)};
-  for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, TableNumber));
+std::vector<size_t> ShownSweepColumns(const SweepFigures& figures) {
+  std::vector<size_t> shown;
+  for (const std::string_view key :
+       figures.target ? std::span<const std::string_view>(kShownOnTarget) : kShownOfField)
+    shown.push_back(figures.IndexOf(key));
+  if (std::find(shown.begin(), shown.end(), figures.plotted) == shown.end())
+    shown.push_back(figures.plotted);
+  return shown;
+}
+
+void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigures& figures,
+                     const std::vector<SweepRow>& rows) {
+  const std::vector<size_t> columns = ShownSweepColumns(figures);
+  std::vector<Cells> lines{Heading(plan, figures, columns)};
+  for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, columns, TableNumber));
   std::vector<size_t> widths(lines[0].size(), 0);
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());

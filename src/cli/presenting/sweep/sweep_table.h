@@ -8,19 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/sweep/sweep_figures.h"
 #include "cli/reading/sweep/sweep_plan.h"
 #include "cli/reading/sweep/sweep_results.h"
 
 namespace illumtrace::cli {
 
 // The table as comma-separated text with CR LF line ends: a heading line
-// (variant, the swept cells' names, the figures' names), then one line per row
+// (variant, the swept cells' names, every figure's key), then one line per row
 // with the variant from 1, the swept values as written into the sheet and the
 // figures in the shortest text that reads back exactly (empty where not a number).
-std::string SweepCsv(const SweepPlan& plan, const std::vector<SweepRow>& rows);
+std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
+                     const std::vector<SweepRow>& rows);
 
-// The same table for a person: right-aligned columns, figures in six significant
-// digits, '-' where not a number.
-void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const std::vector<SweepRow>& rows);
+// The columns of figures the terminal shows, of the sweep's columns: the
+// ratio, the main figures on the target or of the field, and the plotted one.
+std::vector<size_t> ShownSweepColumns(const SweepFigures& figures);
+
+// The table for a person, with the shown columns only: right-aligned, figures
+// in six significant digits, '-' where not a number.
+void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigures& figures,
+                     const std::vector<SweepRow>& rows);
 
 }  // namespace illumtrace::cli

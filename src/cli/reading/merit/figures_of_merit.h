@@ -1,8 +1,9 @@
 #pragma once
 
-// Figures of merit of a report's histograms, as numbers: where the light lands,
-// how wide and how even the lit field is, and how the directions spread. Each
-// figure's definition is written once, in the README ("Figures of merit").
+// Figures of merit of a report's histograms, as numbers: where the light lands
+// and how the directions spread. The figures on a target and of the lit field
+// are in target_figures.h and field_figures.h; each figure's definition is
+// written once, in the README ("Figures of merit").
 
 #include "model/simulation_model.h"
 
@@ -17,30 +18,14 @@ struct Histogram {
 // The centre of a cell on either axis: cell 20 is centred on zero.
 double CellCentre(double cellSize, int cell);
 
+// The light a cell holds: its value when finite and positive, 0 otherwise.
+double CellLight(double value);
+
 // A cut through a histogram: the 41 values along one axis.
 struct Profile {
   double values[kCells] = {};
   double cellSize = 0;
 };
-
-// The row through second index b (values along a), and the column through
-// first index a (values along b).
-Profile RowProfile(const Histogram& histogram, int b);
-Profile ColumnProfile(const Histogram& histogram, int a);
-
-// The full width at half maximum of a profile: from the highest value outward,
-// the first places where the profile falls below half of it, interpolated
-// linearly between cell centres. Where the profile stays at or above half to an
-// outer cell, that side ends at the histogram's edge and `open` is set. Not a
-// number throughout for a profile without a positive value.
-struct HalfMaximumWidth {
-  double width;
-  double low;   // the crossing on the side of cell 0, in mm or rad
-  double high;  // the crossing on the side of cell 40
-  bool open;
-  double level;  // half the highest value: where the width is taken
-};
-HalfMaximumWidth FullWidthAtHalfMaximum(const Profile& profile);
 
 // Figures of IXY, the illuminance on the last surface. Not a number where the
 // histogram holds no positive cell (no ray counted).
@@ -53,13 +38,7 @@ struct PositionFigures {
   double peakY = 0;
   double centroidX = 0;  // weighted by the cell values, mm
   double centroidY = 0;
-  double rmsRadius = 0;               // about the centroid, mm
-  HalfMaximumWidth fwhmX{};           // of the row through the peak cell
-  HalfMaximumWidth fwhmY{};           // of the column through the peak cell
-  int litCells = 0;                   // cells at or above half the peak: the lit field
-  double minOverMax = 0;              // over the lit field
-  double minOverMean = 0;             //
-  double coefficientOfVariation = 0;  // standard deviation / mean over the lit field
+  double rmsRadius = 0;  // about the centroid, mm
 };
 PositionFigures FiguresOfPositions(const Histogram& ixy);
 

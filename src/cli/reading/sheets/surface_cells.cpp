@@ -26,6 +26,19 @@ const char* SurfaceCellMeaning(const SimulationModel& m, int s, std::string_view
   return nullptr;
 }
 
+const char* SurfaceCellUnit(const SimulationModel& m, int s, std::string_view column) {
+  if (SurfaceCellMeaning(m, s, column) == nullptr || column == "STYPE")
+    return "";
+  const SurfaceType& type = SurfaceTypeOf(m.STYPE[s]);
+  if (column == "CURV")
+    return type.curvUnit;
+  if (column == "PAR1")
+    return type.par1Unit;
+  if (column == "PAR2")
+    return type.par2Unit;
+  return "mm";
+}
+
 std::vector<IndexReading> IndexReadings(const SimulationModel& m, int s) {
   std::vector<IndexReading> readings;
   if (s >= 1 && s <= m.NSURF && SurfaceTypeOf(m.STYPE[s]).refracts)

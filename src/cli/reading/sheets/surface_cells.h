@@ -12,6 +12,10 @@ namespace illumtrace::cli {
 // DIST, the last surface's DIST leads nowhere, and each type uses its own columns.
 const char* SurfaceCellMeaning(const SimulationModel& m, int s, std::string_view column);
 
+// The unit of the cell of surface row s in the named surface column: "mm",
+// "1/mm", "rad", or "" for the type code and a column the type does not use.
+const char* SurfaceCellUnit(const SimulationModel& m, int s, std::string_view column);
+
 // A refracting surface reading the refractive indices of a surface row: as the
 // medium behind it (its own row) or in front of it (the row before).
 struct IndexReading {

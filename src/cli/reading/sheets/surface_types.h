@@ -16,6 +16,11 @@ struct SurfaceType {
   const char* par1;
   const char* par2;
   bool refracts;  // reads the refractive indices in front of and behind it
+  // The units of the columns whose unit the type sets; DIST, DECX and DECY are
+  // in mm for every type. "" where the type does not use the column.
+  const char* curvUnit = "1/mm";
+  const char* par1Unit = "";
+  const char* par2Unit = "";
 };
 
 // The type that traces a code: codes outside 1 to 9 are traced as type 1.

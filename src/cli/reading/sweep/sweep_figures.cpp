@@ -2,59 +2,27 @@
 
 namespace illumtrace::cli {
 
-namespace {
-
-constexpr SweepFigure kFigures[] = {
-    {"total", "", [](const ResultReport& r, const ReportFigures&) { return r.RAY_TOTAL; }},
-    {"passed", "", [](const ResultReport& r, const ReportFigures&) { return r.RAY_PASSED; }},
-    {"ratio", "", [](const ResultReport& r, const ReportFigures&) { return r.RAY_RATIO; }},
-    {"peak", "", [](const ResultReport&, const ReportFigures& f) { return f.ixy.peakValue; }},
-    {"centroid-x", "mm",
-     [](const ResultReport&, const ReportFigures& f) { return f.ixy.centroidX; }},
-    {"centroid-y", "mm",
-     [](const ResultReport&, const ReportFigures& f) { return f.ixy.centroidY; }},
-    {"rms-radius", "mm",
-     [](const ResultReport&, const ReportFigures& f) { return f.ixy.rmsRadius; }},
-    {"fwhm-x", "mm", [](const ResultReport&, const ReportFigures& f) { return f.ixy.fwhmX.width; }},
-    {"fwhm-y", "mm", [](const ResultReport&, const ReportFigures& f) { return f.ixy.fwhmY.width; }},
-    {"min-max", "", [](const ResultReport&, const ReportFigures& f) { return f.ixy.minOverMax; }},
-    {"min-mean", "", [](const ResultReport&, const ReportFigures& f) { return f.ixy.minOverMean; }},
-    {"cv", "",
-     [](const ResultReport&, const ReportFigures& f) { return f.ixy.coefficientOfVariation; }},
-    {"centroid-u", "rad",
-     [](const ResultReport&, const ReportFigures& f) { return f.iuv.centroidU; }},
-    {"centroid-v", "rad",
-     [](const ResultReport&, const ReportFigures& f) { return f.iuv.centroidV; }},
-    {"spread-uv", "rad",
-     [](const ResultReport&, const ReportFigures& f) { return f.iuv.rmsSpread; }},
-};
-
-}  // namespace
-
-std::span<const SweepFigure> SweepFigures() {
-  return kFigures;
-}
-
-const SweepFigure* FindSweepFigure(std::string_view name) {
-  for (const SweepFigure& figure : kFigures) {
-    if (figure.name == name)
-      return &figure;
+size_t SweepFigures::IndexOf(std::string_view key) const {
+  for (size_t index = 0; index < columns.size(); ++index) {
+    if (columns[index]->key == key)
+      return index;
   }
-  return nullptr;
+  return columns.size();
 }
 
-std::string SweepFigureNames() {
-  std::string names;
-  for (const SweepFigure& figure : kFigures)
-    names += (names.empty() ? "" : ", ") + std::string(figure.name);
-  return names;
-}
-
-std::vector<double> SweepFigureValues(const ResultReport& report) {
-  const ReportFigures figures = FiguresOfReport(report);
+std::vector<double> SweepFigures::ValuesOf(const ResultReport& report) const {
+  const ReportFigures figures = FiguresOfReport(report, target);
   std::vector<double> values;
-  for (const SweepFigure& figure : kFigures) values.push_back(figure.of(report, figures));
+  for (const MeritFigure* figure : columns) values.push_back(figure->of(figures));
   return values;
+}
+
+SweepFigures ChooseSweepFigures(const std::optional<Rectangle>& target,
+                                const std::optional<std::string>& plotted) {
+  SweepFigures figures{target, MeritFiguresFor(target.has_value()), 0};
+  const std::string key = plotted.value_or(target ? "target.efficiency" : "ratio");
+  figures.plotted = figures.IndexOf(MeritFigureNamed(key, target.has_value()).key);
+  return figures;
 }
 
 }  // namespace illumtrace::cli

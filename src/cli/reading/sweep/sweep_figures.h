@@ -1,36 +1,41 @@
 #pragma once
 
-// The numbers a sweep tabulates for each variant, and plots one of: the report's
-// three totals and the figures of merit of its histograms.
+// The figures a sweep tabulates for each variant, and the one it plots: every
+// figure of merit there is for the sweep (those on the target when it has
+// one), in the order of the table of figures.
 
-#include <span>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "cli/reading/merit/rectangle.h"
 #include "cli/reading/reports/report_figures.h"
 #include "cli/reading/reports/result_report.h"
 
 namespace illumtrace::cli {
 
-struct SweepFigure {
-  const char* name;  // the column heading and the --figure choice: "ratio"
-  const char* unit;  // "mm", "rad" or "" for weights and ratios
-  double (*of)(const ResultReport& report, const ReportFigures& figures);
+struct SweepFigures {
+  std::optional<Rectangle> target;
+  std::vector<const MeritFigure*> columns;
+  size_t plotted = 0;  // the index in columns of the figure to plot
+
+  const MeritFigure& Plotted() const {
+    return *columns[plotted];
+  }
+
+  // The index in columns of the figure of the key; columns.size() when it has none.
+  size_t IndexOf(std::string_view key) const;
+
+  // Every column's figure of the report, in column order; not a number where
+  // the histogram has no light.
+  std::vector<double> ValuesOf(const ResultReport& report) const;
 };
 
-// The figures, in the table's order: total, passed, ratio, then IXY's peak,
-// centroid, rms radius, widths and uniformity, then IUV's centroid and spread.
-std::span<const SweepFigure> SweepFigures();
-
-// The figure of the name; null when there is none.
-const SweepFigure* FindSweepFigure(std::string_view name);
-
-// The figures' names, separated by ", ".
-std::string SweepFigureNames();
-
-// Every figure of the report, in SweepFigures order. Not a number where the
-// histogram is empty.
-std::vector<double> SweepFigureValues(const ResultReport& report);
+// The figures of a sweep with or without a target, plotting the figure of the
+// key: by default target.efficiency with a target and ratio without. Throws
+// UsageError for a key that is no figure, or one that needs a target the sweep
+// has not.
+SweepFigures ChooseSweepFigures(const std::optional<Rectangle>& target,
+                                const std::optional<std::string>& plotted);
 
 }  // namespace illumtrace::cli

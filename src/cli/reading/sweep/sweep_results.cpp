@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "cli/reading/reports/result_report.h"
-#include "cli/reading/sweep/sweep_figures.h"
 #include "cli/shared/file_text.h"
 
 namespace illumtrace::cli {
@@ -15,13 +14,14 @@ std::string VariantFileStem(int64_t variant, int64_t count) {
   return "variant-" + std::string(width > number.size() ? width - number.size() : 0, '0') + number;
 }
 
-SweepResults::SweepResults(const SweepPlan& plan, std::optional<std::string> folder)
-    : plan_(plan), folder_(std::move(folder)) {}
+SweepResults::SweepResults(const SweepPlan& plan, const SweepFigures& figures,
+                           std::optional<std::string> folder)
+    : plan_(plan), figures_(figures), folder_(std::move(folder)) {}
 
 void SweepResults::Add(int64_t variant, const std::string& report) {
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(report, *parsed);
-  rows_[variant] = SweepRow{variant, SweepFigureValues(*parsed)};
+  rows_[variant] = SweepRow{variant, figures_.ValuesOf(*parsed)};
   if (!folder_)
     return;
   heldBack_[variant] = report;

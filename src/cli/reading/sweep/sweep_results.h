@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/sweep/sweep_figures.h"
 #include "cli/reading/sweep/sweep_plan.h"
 
 namespace illumtrace::cli {
 
-// One traced variant: its number (from 0) and its figures, in SweepFigures order.
+// One traced variant: its number (from 0) and its figures, in the order of
+// the sweep's columns of figures.
 struct SweepRow {
   int64_t variant = 0;
   std::vector<double> figures;
@@ -25,7 +27,8 @@ std::string VariantFileStem(int64_t variant, int64_t count);
 // report there (STEM.IN_FM.txt and STEM.OUT_M.XLS), written in variant order.
 class SweepResults {
  public:
-  SweepResults(const SweepPlan& plan, std::optional<std::string> folder);
+  SweepResults(const SweepPlan& plan, const SweepFigures& figures,
+               std::optional<std::string> folder);
 
   // Takes a variant's report. Throws ReportFormatError when it is not one, and
   // CommandError when a file cannot be written.
@@ -46,6 +49,7 @@ class SweepResults {
   void WriteFiles(int64_t variant, const std::string& report);
 
   const SweepPlan& plan_;
+  const SweepFigures& figures_;
   std::optional<std::string> folder_;
   std::map<int64_t, SweepRow> rows_;
   std::map<int64_t, std::string> heldBack_;  // reports waiting for an earlier variant

@@ -75,6 +75,32 @@ std::string CellMeaning(const CellPlace& place) {
   return "index " + std::to_string(place.column - kFirstIndexColumn + 1) + " of " + SurfaceName(s);
 }
 
+// The unit of a cell the reader reads, and the value it reads from the sheet.
+std::string CellUnit(const CellPlace& place, const SimulationModel& m) {
+  for (const ParameterCell& cell : kParameterCells) {
+    if (cell.row == place.row && cell.column == place.column)
+      return cell.unit;
+  }
+  for (const SurfaceColumn& column : kSurfaceColumns) {
+    if (column.column == place.column)
+      return SurfaceCellUnit(m, place.row - kSourceRow, column.name);
+  }
+  return "";
+}
+
+double CellValue(const CellPlace& place, const SimulationModel& m) {
+  for (const ParameterCell& cell : kParameterCells) {
+    if (cell.row == place.row && cell.column == place.column)
+      return ParameterValue(m, cell);
+  }
+  const int s = place.row - kSourceRow;
+  for (const SurfaceColumn& column : kSurfaceColumns) {
+    if (column.column == place.column)
+      return SurfaceValue(m, column, s);
+  }
+  return m.RIDX[place.column - kFirstIndexColumn][s];
+}
+
 }  // namespace
 
 CellRange ParseCellRange(std::string_view option) {
@@ -146,7 +172,14 @@ SweptCell SweepCell(const CellRange& range, const SimulationModel& m) {
   if (!conversion)
     throw CommandError(range.name +
                        " is never read for this sheet: " + WhyNeverRead(range.place, m));
-  SweptCell cell{range.place, range.name, CellMeaning(range.place), *conversion, {}, {}};
+  SweptCell cell{range.place,
+                 range.name,
+                 CellMeaning(range.place),
+                 CellUnit(range.place, m),
+                 CellValue(range.place, m),
+                 *conversion,
+                 {},
+                 {}};
   cell.values = RangeValues(range);
   for (const double value : cell.values) {
     if (cell.conversion == Conversion::kInteger &&

@@ -34,8 +34,10 @@ std::vector<CellRange> ParseCellRanges(const std::vector<std::string>& options);
 // values, each with the text written into the sheet for it.
 struct SweptCell {
   CellPlace place;
-  std::string name;     // "C23"
-  std::string meaning;  // what the reader takes from it: "DIST of surface 3"
+  std::string name;       // "C23"
+  std::string meaning;    // what the reader takes from it: "DIST of surface 3"
+  std::string unit;       // "mm", "rad", "1/mm"; "" for counts, type codes and indices
+  double sheetValue = 0;  // what the reader takes from the sheet as given
   Conversion conversion = Conversion::kReal;
   std::vector<double> values;
   std::vector<std::string> texts;

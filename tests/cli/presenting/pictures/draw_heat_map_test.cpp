@@ -112,7 +112,8 @@ struct Fixture {
 TEST(WriteHeatMapFigures, WritesEachFigureInEachFormat) {
   Fixture fixture;
   TempFolder folder;
-  const auto figures = HeatMapFiguresOf(*fixture.report, "OUT_M.XLS", ScaleKind::kLinear);
+  const auto figures = HeatMapFiguresOf(*fixture.report, FiguresOfReport(*fixture.report),
+                                        "OUT_M.XLS", ScaleKind::kLinear);
   const std::vector<std::string> paths =
       WriteHeatMapFigures(FigureOptions(folder / "run"), figures);
   ASSERT_EQ(paths.size(), 9u);
@@ -147,7 +148,8 @@ TEST(WriteHeatMapFigures, SvgParsesWithXmllint) {
   TempFolder folder;
   CommandLine line;
   line.values["--svg"] = folder / "run";
-  WriteHeatMapFigures(line, HeatMapFiguresOf(*fixture.report, "OUT_M.XLS", ScaleKind::kLog));
+  WriteHeatMapFigures(line, HeatMapFiguresOf(*fixture.report, FiguresOfReport(*fixture.report),
+                                             "OUT_M.XLS", ScaleKind::kLog));
   for (const char* name : {"IXY", "IUV", "IUV_P"}) {
     const std::string command = "xmllint --noout '" + folder / "run-" + name + ".svg'";
     EXPECT_EQ(std::system(command.c_str()), 0) << name;
@@ -160,7 +162,8 @@ TEST(WriteHeatMapFigures, CellsKeepTheirColoursWithYUpward) {
   CommandLine line;
   line.values["--png"] = folder / "lin";
   for (const ScaleKind kind : {ScaleKind::kLinear, ScaleKind::kLog}) {
-    const auto figures = HeatMapFiguresOf(*fixture.report, "OUT_M.XLS", kind);
+    const auto figures =
+        HeatMapFiguresOf(*fixture.report, FiguresOfReport(*fixture.report), "OUT_M.XLS", kind);
     WriteHeatMapFigures(line, figures);
     const HeatMapLayout layout = LayoutOf(figures[0]);
     const Picture ixy(folder / "lin-IXY.png");
@@ -191,7 +194,8 @@ TEST(WriteHeatMapFigures, EmptyMapHasNoColourBar) {
   TempFolder folder;
   CommandLine line;
   line.values["--png"] = folder / "empty";
-  const auto figures = HeatMapFiguresOf(*report, "OUT_M.XLS", ScaleKind::kLinear);
+  const auto figures =
+      HeatMapFiguresOf(*report, FiguresOfReport(*report), "OUT_M.XLS", ScaleKind::kLinear);
   WriteHeatMapFigures(line, figures);
   const HeatMapLayout layout = LayoutOf(figures[0]);
   const Picture ixy(folder / "empty-IXY.png");
@@ -206,9 +210,11 @@ TEST(WriteHeatMapFigures, EmptyMapHasNoColourBar) {
 
 TEST(WriteHeatMapFigures, FailsClearlyWhenTheFolderIsMissing) {
   Fixture fixture;
-  EXPECT_THROW(WriteHeatMapFigures(FigureOptions("/nonexistent-folder/run"),
-                                   HeatMapFiguresOf(*fixture.report, "r", ScaleKind::kLinear)),
-               CommandError);
+  EXPECT_THROW(
+      WriteHeatMapFigures(FigureOptions("/nonexistent-folder/run"),
+                          HeatMapFiguresOf(*fixture.report, FiguresOfReport(*fixture.report), "r",
+                                           ScaleKind::kLinear)),
+      CommandError);
 }
 
 }  // namespace

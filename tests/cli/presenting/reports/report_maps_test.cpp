@@ -8,6 +8,7 @@
 namespace illumtrace::cli {
 namespace {
 
+// 1 in the cells 18 to 22 each way, 2 mm cells: a flat field 10 mm square.
 std::unique_ptr<ResultReport> UniformSquare() {
   auto report = std::make_unique<ResultReport>();
   report->RAY_TOTAL = 50;
@@ -24,7 +25,8 @@ std::unique_ptr<ResultReport> UniformSquare() {
 
 TEST(HeatMapFiguresOf, TitlesTotalsAndFiguresOfMerit) {
   const auto report = UniformSquare();
-  const auto figures = HeatMapFiguresOf(*report, "runs/OUT_M.XLS", ScaleKind::kLinear);
+  const auto figures =
+      HeatMapFiguresOf(*report, FiguresOfReport(*report), "runs/OUT_M.XLS", ScaleKind::kLinear);
   EXPECT_EQ(figures[0].title, "IXY: illuminance on the last surface, by landing position");
   EXPECT_EQ(figures[2].title, "IUV_P: rays landing in IXY cell [19][22], by direction");
   for (const HeatMapFigure& figure : figures) {
@@ -34,53 +36,80 @@ TEST(HeatMapFiguresOf, TitlesTotalsAndFiguresOfMerit) {
     EXPECT_EQ(figure.header[0], "total ray weight 50.000000, in IXY 25.000000, ratio 0.500000");
     EXPECT_EQ(figure.map.valueName, "ray weight per cell");
   }
-  ASSERT_EQ(figures[0].notes.size(), 5u);
-  EXPECT_EQ(figures[0].notes[0], "peak 1 in cell [18][18] at x -4.00, y -4.00 mm");
-  EXPECT_EQ(figures[0].notes[2], "FWHM x 10.00 mm, y 10.00 mm, through the peak cell");
-  EXPECT_EQ(figures[0].notes[4],
-            "uniformity of the lit field: min/max 1.000, min/mean 1.000, CV 0.000");
-  EXPECT_EQ(figures[1].notes, std::vector<std::string>{"no ray counted"});
+  EXPECT_FALSE(figures[0].target);
+  ASSERT_GE(figures[0].notes.size(), 4u);
+  EXPECT_EQ(figures[0].notes[0], "The lit field: edges where band means cross half its plateau 1:");
+  EXPECT_EQ(figures[0].notes[1],
+            "   field.width_mm 10.00 mm  field.height_mm 10.00 mm  field.centre_x_mm 0.00 mm");
+  EXPECT_EQ(figures[1].notes, (std::vector<std::string>{"IUV, the directions of every counted ray:",
+                                                        "  no ray counted"}));
   EXPECT_TRUE(ShowsNothing(figures[1].map.scale));
 }
 
-TEST(HeatMapFiguresOf, CutsThroughTheWatchedCellWithTheirWidths) {
+TEST(HeatMapFiguresOf, CutsAreTheFieldsBandMeansWithItsWidths) {
   auto report = UniformSquare();
-  report->IXY[22][22] = 3;  // the row P_J = 22 now peaks at x = 4 mm
-  const auto figures = HeatMapFiguresOf(*report, "OUT_M.XLS", ScaleKind::kLinear);
+  report->IXY[20][20] = 3;  // a hot cell in the band
+  const auto figures =
+      HeatMapFiguresOf(*report, FiguresOfReport(*report), "OUT_M.XLS", ScaleKind::kLinear);
   const HeatMapFigure& ixy = figures[0];
   ASSERT_TRUE(ixy.hasCuts);
   EXPECT_FALSE(figures[1].hasCuts);
-  EXPECT_EQ(ixy.row.place, "row y = 4 mm");
-  EXPECT_EQ(ixy.row.index, "P_J = 22");
-  EXPECT_EQ(ixy.row.profile.values[22], 3);
-  // Half of 3 is 1.5: crossed half way from the peak's centre (4 mm) to either
-  // neighbour (1 at 2 mm, 0 at 6 mm) by linear interpolation.
-  EXPECT_DOUBLE_EQ(ixy.row.fwhm.level, 1.5);
-  EXPECT_DOUBLE_EQ(ixy.row.fwhm.low, 4 - 2 * 0.75);
-  EXPECT_DOUBLE_EQ(ixy.row.fwhm.high, 4 + 2 * 0.5);
-  EXPECT_EQ(ixy.row.width, "FWHM 2.50 mm");
-  EXPECT_EQ(ixy.column.place, "column x = -2 mm");
-  EXPECT_EQ(ixy.column.index, "P_I = 19");
-  EXPECT_EQ(ixy.column.width, "FWHM 10.00 mm");
+  EXPECT_EQ(ixy.row.place, "y = -2 to 2 mm");
+  EXPECT_EQ(ixy.row.band, "mean of rows 19 to 21");
+  EXPECT_DOUBLE_EQ(ixy.row.profile.values[20], 5.0 / 3);
+  EXPECT_DOUBLE_EQ(ixy.row.level, 0.5);
+  EXPECT_DOUBLE_EQ(ixy.row.low, -5);
+  EXPECT_DOUBLE_EQ(ixy.row.high, 5);
+  EXPECT_EQ(ixy.row.width, "field 10.00 mm");
+  EXPECT_EQ(ixy.column.place, "x = -2 to 2 mm");
+  EXPECT_EQ(ixy.column.band, "mean of columns 19 to 21");
+  EXPECT_EQ(ixy.column.width, "field 10.00 mm");
 }
 
-TEST(HeatMapFiguresOf, NoCutsWhenTheWatchedCellIsOffTheMap) {
+TEST(HeatMapFiguresOf, UnitsScaleTheMapAndItsCutsAndTheTargetIsOutlined) {
+  const auto report = UniformSquare();
+  const ReportFigures merit = FiguresOfReport(*report, Rectangle{10, 10, 0, 0});
+  const MapScale share = IrradianceScale(*report, merit, MapUnits::kShare);
+  EXPECT_DOUBLE_EQ(share.factor, 1.0 / (4 * 50));
+  EXPECT_EQ(share.valueName, "share of launched weight per mm\xc2\xb2");
+  const auto figures = HeatMapFiguresOf(*report, merit, "OUT_M.XLS", ScaleKind::kLinear, share);
+  const HeatMapFigure& ixy = figures[0];
+  EXPECT_DOUBLE_EQ(ixy.map.histogram.cells[20][20], 1.0 / 200);
+  EXPECT_DOUBLE_EQ(ixy.map.scale.high, 1.0 / 200);
+  EXPECT_DOUBLE_EQ(ixy.row.level, 0.5 / 200);
+  EXPECT_EQ(ixy.map.valueName, share.valueName);
+  EXPECT_EQ(figures[1].map.valueName, "ray weight per cell") << "IUV keeps its cells";
+  ASSERT_TRUE(ixy.target);
+  EXPECT_EQ(ixy.target->width, 10);
+  EXPECT_EQ(ixy.notes[0], "On the target, 10 x 10 mm at x 0, y 0 mm (25 cells wholly on it):");
+
+  const MapScale relative = IrradianceScale(*report, merit, MapUnits::kRelative);
+  EXPECT_DOUBLE_EQ(relative.factor, 1) << "the mean cell on the target is 1";
+  EXPECT_EQ(relative.valueName, "irradiance / its mean on the target");
+  EXPECT_EQ(IrradianceScale(*report, FiguresOfReport(*report), MapUnits::kRelative).valueName,
+            "irradiance / its mean on the lit field");
+  EXPECT_EQ(IrradianceScale(*report, merit, MapUnits::kReport).factor, 1);
+}
+
+TEST(HeatMapFiguresOf, UnitsThatCannotBeHadFallBackToTheReportsValues) {
   auto report = UniformSquare();
-  report->P_I = 41;
-  const auto figures = HeatMapFiguresOf(*report, "OUT_M.XLS", ScaleKind::kLog);
+  report->RAY_TOTAL = 0;
+  const ReportFigures dark = FiguresOfReport(*report, Rectangle{4, 4, 30, 0});
+  const MapScale share = IrradianceScale(*report, dark, MapUnits::kShare);
+  EXPECT_EQ(share.factor, 1);
+  EXPECT_EQ(share.note, "IXY in the report's values: no launched weight to share");
+  EXPECT_EQ(IrradianceScale(*report, dark, MapUnits::kRelative).note,
+            "IXY in the report's values: no light on the target");
+}
+
+TEST(HeatMapFiguresOf, AnEmptyMapHasNoCuts) {
+  auto report = std::make_unique<ResultReport>();
+  report->BIN_XY = 1;
+  const auto figures =
+      HeatMapFiguresOf(*report, FiguresOfReport(*report), "OUT_M.XLS", ScaleKind::kLog);
   EXPECT_FALSE(figures[0].hasCuts);
-  EXPECT_FALSE(figures[0].map.marksWatchedCell);
-  EXPECT_EQ(figures[0].notes.back(),
-            "no profile cuts: the watched cell [41][22] lies outside the map");
+  EXPECT_EQ(figures[0].notes[1], "  no ray counted");
   EXPECT_EQ(figures[0].map.scale.kind, ScaleKind::kLog);
-}
-
-TEST(HeatMapFiguresOf, AnEmptyCutHasNoWidth) {
-  auto report = UniformSquare();
-  report->P_J = 5;  // a row without light
-  const auto figures = HeatMapFiguresOf(*report, "OUT_M.XLS", ScaleKind::kLinear);
-  EXPECT_EQ(figures[0].row.width, "");
-  EXPECT_TRUE(std::isnan(figures[0].row.fwhm.level));
 }
 
 }  // namespace

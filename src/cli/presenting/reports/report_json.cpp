@@ -1,0 +1,75 @@
+#include "cli/presenting/reports/report_json.h"
+
+#include <nlohmann/json.hpp>
+
+namespace illumtrace::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// "target.nine_point.min_max" as the pointer /target/nine_point/min_max.
+Json::json_pointer PointerOf(const char* key) {
+  std::string pointer = "/" + std::string(key);
+  for (char& character : pointer) {
+    if (character == '.')
+      character = '/';
+  }
+  return Json::json_pointer(pointer);
+}
+
+void AddFigures(Json& json, const ReportFigures& figures) {
+  for (const MeritFigure* figure : MeritFiguresFor(figures.target.has_value()))
+    json[PointerOf(figure->key)] = figure->of(figures);
+}
+
+Json ReportObject(const std::string& reportPath, const ResultReport& report,
+                  const ReportFigures& figures) {
+  Json json;
+  json["report"] = reportPath;
+  json["bin_xy_mm"] = report.BIN_XY;
+  json["bin_uv_rad"] = report.BIN_UV;
+  json["watched_cell"] = {report.P_I, report.P_J};
+  if (figures.target) {
+    json["target_mm"] = {{"width", figures.target->width},
+                         {"height", figures.target->height},
+                         {"centre_x", figures.target->centreX},
+                         {"centre_y", figures.target->centreY}};
+  }
+  AddFigures(json, figures);
+  return json;
+}
+
+std::string Text(const Json& json) {
+  return json.dump(2) + "\n";
+}
+
+}  // namespace
+
+std::string ReportJson(const std::string& reportPath, const ResultReport& report,
+                       const ReportFigures& figures, const std::vector<std::string>& files) {
+  Json json = ReportObject(reportPath, report, figures);
+  json["files"] = files;
+  return Text(json);
+}
+
+std::string ComparisonJson(const std::string& pathA, const ResultReport& a,
+                           const ReportFigures& figuresA, const std::string& pathB,
+                           const ResultReport& b, const ReportFigures& figuresB,
+                           const std::string& normalise, std::optional<int> firstDifferentLine,
+                           const std::vector<std::string>& files) {
+  Json json;
+  json["a"] = ReportObject(pathA, a, figuresA);
+  json["b"] = ReportObject(pathB, b, figuresB);
+  Json difference = Json::object();
+  for (const MeritFigure* figure : MeritFiguresFor(figuresA.target.has_value()))
+    difference[PointerOf(figure->key)] = figure->of(figuresB) - figure->of(figuresA);
+  json["difference"] = difference;
+  json["normalise"] = normalise;
+  json["same_bytes"] = !firstDifferentLine.has_value();
+  json["first_different_line"] = firstDifferentLine ? Json(*firstDifferentLine) : Json(nullptr);
+  json["files"] = files;
+  return Text(json);
+}
+
+}  // namespace illumtrace::cli
