@@ -5,6 +5,7 @@
 #include "cli/presenting/layout/layout_listing.h"
 #include "cli/presenting/pictures/figure_file.h"
 #include "cli/reading/layout/train_layout.h"
+#include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/output_paths.h"
@@ -13,11 +14,12 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", "--rays", "--points"};
+constexpr std::string_view kOptions[] = {"--png",  "--svg",    "--pdf",
+                                         "--rays", "--points", kTargetOption};
 
 constexpr const char* kHelp =
     "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N]\n"
-    "                         [--points P]\n"
+    "                         [--points P] [--target WxH[@X,Y]]\n"
     "\n"
     "Draws the optical train of an input sheet with a sample of the rays the server\n"
     "traces through it, in two sections through the lamp's axis, y-z and x-z, in the\n"
@@ -50,6 +52,8 @@ constexpr const char* kHelp =
     "  --pdf PREFIX  write PREFIX-layout.pdf\n"
     "  --rays N      about N rays across both sections (default 50; 0 draws none)\n"
     "  --points P    up to P launch points per section (default 6)\n"
+    "  --target WxH[@X,Y]  mark the target, W by H mm centred at X,Y (default\n"
+    "                0,0), on the last surface in both sections\n"
     "  --color=WHEN  accepted as by every command; layout draws no colour\n"
     "  -h, --help    show this help\n"
     "\n"
@@ -63,9 +67,11 @@ int RunLayout(const std::string& sheetPath, const CommandLine& line) {
   LayoutSampling sampling;
   sampling.rays = line.WholeNumber("--rays", sampling.rays, 0, kMostRays);
   sampling.points = line.WholeNumber("--points", sampling.points, 1, kMostPoints);
+  const std::optional<Rectangle> target = TargetOf(line);
   CheckOutputPrefixes(line);
   const SheetReading sheet = ReadSheet(sheetPath);
-  const TrainLayout layout = BuildTrainLayout(*sheet.model, sampling);
+  TrainLayout layout = BuildTrainLayout(*sheet.model, sampling);
+  layout.target = target;
   std::cout << "Layout of " << sheetPath << "\n";
   WriteLayoutListing(std::cout, layout);
   const std::vector<FigureFile> files = FigureFilesFor(line, "layout");

@@ -106,6 +106,24 @@ void DrawLamp(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& l
   cairo_stroke(cairo);
 }
 
+// The target's extent across the section, as a bar on the last surface.
+void DrawTarget(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& layout,
+                Section section) {
+  if (!layout.target || layout.surfaces.empty())
+    return;
+  const Rectangle& target = *layout.target;
+  const double centre = section == Section::kYZ ? target.centreY : target.centreX;
+  const double half = (section == Section::kYZ ? target.height : target.width) / 2;
+  const double x = g.X(layout.surfaces.back().vertexZ);
+  UseColour(cairo, kTargetInk);
+  cairo_set_line_width(cairo, kStopWidth);
+  cairo_move_to(cairo, x, g.Y(panel, centre + half));
+  cairo_line_to(cairo, x, g.Y(panel, centre - half));
+  cairo_stroke(cairo);
+  UseFigureFont(cairo, kSmallSize);
+  DrawText(cairo, x - 6, g.Y(panel, centre + half) - 3, "target", Align::kEnd, Baseline::kBottom);
+}
+
 void DrawAxes(cairo_t* cairo, const PagePlan& g, int panel, Section section) {
   const Box plot = g.Plot(panel);
   DrawFrame(cairo, plot);
@@ -166,6 +184,7 @@ void DrawPanel(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& 
   UseColour(cairo, kLensEdgeInk);
   for (const SectionPoint& mark : section.lensEdgeMarks)
     DrawLensEdgeMark(cairo, g.X(mark.z), g.Y(panel, mark.h));
+  DrawTarget(cairo, g, panel, layout, section.section);
   cairo_restore(cairo);
   if (section.rays.empty()) {
     UseInk(cairo);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
@@ -63,6 +64,9 @@ void WriteSurfaces(std::ostream& out, const TrainLayout& layout) {
   }
   if (layout.surfaces.empty())
     out << "  none: the rays end on the lamp\n";
+  if (layout.target && !layout.surfaces.empty())
+    out << "  target " << TargetText(*layout.target) << ", on surface "
+        << layout.surfaces.back().surface << "\n";
 }
 
 void WriteLensEdges(std::ostream& out, const TrainLayout& layout) {

@@ -44,6 +44,7 @@ inline constexpr Colour kFaintInk{0.6, 0.6, 0.6};
 inline constexpr Colour kLampFill{1.0, 0.86, 0.4};
 inline constexpr Colour kLampEdge{0.7, 0.45, 0.05};
 inline constexpr Colour kLensEdgeInk{0, 0, 0};
+inline constexpr Colour kTargetInk{0.75, 0.1, 0.1};
 
 // Dash patterns: a mirror's image, a ray's step from a mirror to its image, a
 // ray's line to a surface it missed, the vertex plane of a surface without a

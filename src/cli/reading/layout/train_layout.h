@@ -7,6 +7,7 @@
 // after a mirror the unfolded frame in which the sheet describes the train.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/reading/layout/ray_paths.h"
 #include "cli/reading/layout/ray_sample.h"
 #include "cli/reading/layout/surface_profiles.h"
+#include "cli/reading/merit/rectangle.h"
 #include "model/simulation_model.h"
 
 namespace illumtrace::cli {
@@ -52,6 +54,7 @@ struct TrainLayout {
   // The lenses whose surfaces cross where the run's rays reach (lens_edges.h).
   std::vector<LensEdge> lensEdges;
   std::vector<LayoutSection> sections;  // y-z, then x-z
+  std::optional<Rectangle> target;      // on the last surface, in IXY's frame
 };
 
 // The layout of the sheet's model (read, with its fan built) for the sampling,
