@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,36 @@ TEST(IllumtraceCommand, ViewDrawsPlainMapsAndPicturesWithoutColour) {
     }
     EXPECT_NE(shown.out.find(std::string("\n") + name + ": "), std::string::npos);
   }
+}
+
+TEST(IllumtraceCommand, WritesJsonInPlaceOfTheText) {
+  TempFolder folder;
+  WriteFile(folder / "IN_FM.txt", kSmallSheet);
+  const auto traced = RunTool("trace IN_FM.txt --json --target 4x4 --png small", folder);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  const nlohmann::json json = nlohmann::json::parse(traced.out);  // nothing but the object
+  EXPECT_EQ(json["report"], "OUT_M.XLS");
+  EXPECT_TRUE(json["target"]["efficiency"].is_number());
+  EXPECT_EQ(json["files"][0], "small-IXY.png");
+  EXPECT_EQ(nlohmann::json::parse(RunTool("view OUT_M.XLS --json", folder).out)["ratio"],
+            json["ratio"]);
+
+  const auto compared =
+      RunTool("compare OUT_M.XLS OUT_M.XLS --json --target 4x4 --normalise target", folder);
+  ASSERT_EQ(compared.status, 0) << compared.err;
+  const nlohmann::json both = nlohmann::json::parse(compared.out);
+  EXPECT_EQ(both["same_bytes"], true);
+  EXPECT_EQ(both["difference"]["target"]["efficiency"], 0.0);
+  EXPECT_EQ(both["normalise"], "target");
+
+  const auto beyond = RunTool("view OUT_M.XLS --target 50x4 --units relative", folder);
+  EXPECT_EQ(beyond.status, 0);
+  EXPECT_NE(beyond.err.find("note: the target 50 x 4 mm at x 0, y 0 mm reaches beyond the 41 x "
+                            "41 cells of IXY; no light is counted there\n"),
+            std::string::npos)
+      << beyond.err;
+  EXPECT_NE(beyond.out.find("(irradiance / its mean on the target)"), std::string::npos)
+      << beyond.out;
 }
 
 TEST(IllumtraceCommand, CompareExitsWithThreeWhenTheReportsDiffer) {

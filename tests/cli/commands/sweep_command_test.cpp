@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -111,6 +112,23 @@ TEST(SweepCommand, SweepsAGridOfTwoCellsAndWarnsAsCheckDoes) {
   EXPECT_NE(ReadFile(folder / "out/map-field.uniformity.cv.svg").find("<svg"), std::string::npos);
 }
 
+TEST(SweepCommand, OnATargetPlotsItsEfficiencyAndTabulatesEveryFigure) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const auto result =
+      RunTool("sweep sheet.txt --cell C20=10:30:3 --target 6x6@0,1 -o out --png out/plot", folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("variant  C20     ratio  target.efficiency  target.nine_point.min_max"
+                            "  target.cells.cv\n"),
+            std::string::npos)
+      << result.out;
+  const std::vector<std::string> table = CsvLines(ReadFile(folder / "out/sweep.csv"));
+  EXPECT_EQ(table[0].find("variant,C20,total,passed,ratio,target.efficiency,"), 0u) << table[0];
+  EXPECT_NE(table[0].find(",field.uniformity.cv,"), std::string::npos);
+  EXPECT_EQ(std::count(table[0].begin(), table[0].end(), ','), 33);
+  EXPECT_TRUE(testing::fs::is_regular_file(folder / "out/plot-target.efficiency.png"));
+}
+
 TEST(SweepCommand, RefusesBeforeTracingAnything) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kLensSheet);
@@ -126,6 +144,9 @@ TEST(SweepCommand, RefusesBeforeTracingAnything) {
       {"sweep sheet.txt --cell C20=1:2:2 --cell C20=3:4:2", 64, "--cell C20 is given twice"},
       {"sweep sheet.txt --cell C3=0:1:2 --cell C4=0:1:2 --cell C7=0:1:2", 64, "at most two"},
       {"sweep sheet.txt --cell C20=1:2:2 --figure brightness", 64, "unknown figure 'brightness'"},
+      {"sweep sheet.txt --cell C20=1:2:2 --figure target.spill", 64,
+       "the figure target.spill needs --target WxH"},
+      {"sweep sheet.txt --cell C20=1:2:2 --target 6x", 64, "--target '6x': the width and"},
       {"sweep sheet.txt --cell J21=1:2:2", 1,
        "J21 is never read for this sheet: NSET = 1 ends the index columns at I"},
       {"sweep sheet.txt --cell B24=1:2:2", 1,
