@@ -1,10 +1,11 @@
 # Drives CMake: `make` builds the server and the command, `make test` builds and
 # runs every test twice (a Release build and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer), `make demo` runs the server on the example sheet,
-# `make bench` times tracing on 1 to all cores, a sweep against single traces
-# and the server's answer to the front end, `make fuzz` builds the fuzzers with
-# clang and runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus,
-# `make install` installs the server and the command.
+# `make bench` times tracing on 1 to all cores, a sweep against single traces,
+# the server's answer to the front end and the figures of merit against a
+# trace, `make fuzz` builds the fuzzers with clang and runs each one for
+# FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make install` installs the
+# server and the command.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 FUZZ_DIR := build/fuzz
@@ -67,6 +68,7 @@ bench:
 	$(BUILD_DIR)/bin/illumtrace-bench
 	$(BUILD_DIR)/bin/illumtrace-sweep-bench
 	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
+	$(BUILD_DIR)/bin/illumtrace-merit-bench
 
 # New inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/crash-*; an input
 # worth keeping is copied into tests/fuzz/corpus, where `make test` replays it.
