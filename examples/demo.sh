@@ -2,7 +2,8 @@
 # Runs the server on the example sheet the way the spreadsheet front end does,
 # with `illumtrace run`: a scratch folder with IN_FM.txt, the server started
 # there, "1" written into flag.txt, the report read when the flag turns "2", and
-# "Z" to end the server. Prints the three totals, where the report is, and the
+# "Z" to end the server. Prints the three totals, where the report is, the
+# figures of merit on the 24 x 18 mm panel the train is made for, and the
 # pictures of IXY, IUV and IUV_P (in colour on a terminal; NO_COLOR=1 for text),
 # and writes them as PNG figures, with a layout of the train and its rays, into
 # the build folder's demo/.
@@ -28,6 +29,6 @@ case $build_dir in
   *) figures=$repo_root/$build_dir/demo ;;
 esac
 mkdir -p "$figures"
-"$tool" run "$repo_root/examples/IN_FM.txt" --png "$figures/example"
-"$tool" layout "$repo_root/examples/IN_FM.txt" --png "$figures/example" > /dev/null
+"$tool" run "$repo_root/examples/IN_FM.txt" --target 24x18 --png "$figures/example"
+"$tool" layout "$repo_root/examples/IN_FM.txt" --target 24x18 --png "$figures/example" > /dev/null
 echo "Figures: $figures/example-IXY.png, -IUV.png, -IUV_P.png and -layout.png"
