@@ -114,6 +114,12 @@ SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
     if (const std::string warning = IneffectiveCellWarning(cell, *reading.model); !warning.empty())
       warnings.push_back(warning);
   }
+  if (request.figures.target) {
+    if (const std::string warning =
+            TargetBeyondCellsWarning(*request.figures.target, reading.model->BIN_XY);
+        !warning.empty())
+      warnings.push_back(warning);
+  }
   return plan;
 }
 

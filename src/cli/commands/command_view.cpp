@@ -17,8 +17,9 @@ constexpr std::string_view kOptions[] = {"--png",    "--svg",       "--pdf",
 constexpr std::string_view kFlags[] = {kLogOption, kJsonOption};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace view REPORT [--target WxH[@X,Y]] [--units share|relative|report]\n"
-    "                       [--png|--svg|--pdf PREFIX] [--log] [--csv PREFIX] [--json]\n"
+    "Usage: illumtrace view REPORT [--target WxH[@X,Y]] [--units WHICH]\n"
+    "                       [--png|--svg|--pdf PREFIX] [--log] [--csv PREFIX]\n"
+    "                       [--json]\n"
     "\n"
     "Shows a result report (OUT_M.XLS, as the server writes it): the three totals,\n"
     "the figures of merit (how much light lands on the target and how even it is\n"

@@ -250,8 +250,9 @@ TEST(IllumtraceCommand, WritesJsonInPlaceOfTheText) {
 
   const auto beyond = RunTool("view OUT_M.XLS --target 50x4 --units relative", folder);
   EXPECT_EQ(beyond.status, 0);
-  EXPECT_NE(beyond.err.find("note: the target 50 x 4 mm at x 0, y 0 mm reaches beyond the 41 x "
-                            "41 cells of IXY; no light is counted there\n"),
+  EXPECT_NE(beyond.err.find("warning: the target 50 x 4 mm at x 0, y 0 mm reaches beyond the 41 "
+                            "x 41 cells of IXY (20.5 mm each way from the axis); no light is "
+                            "counted there\n"),
             std::string::npos)
       << beyond.err;
   EXPECT_NE(beyond.out.find("(irradiance / its mean on the target)"), std::string::npos)

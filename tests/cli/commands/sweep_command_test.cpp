@@ -127,6 +127,13 @@ TEST(SweepCommand, OnATargetPlotsItsEfficiencyAndTabulatesEveryFigure) {
   EXPECT_NE(table[0].find(",field.uniformity.cv,"), std::string::npos);
   EXPECT_EQ(std::count(table[0].begin(), table[0].end(), ','), 33);
   EXPECT_TRUE(testing::fs::is_regular_file(folder / "out/plot-target.efficiency.png"));
+  EXPECT_EQ(result.err, "");
+
+  const auto wide = RunTool("sweep sheet.txt --cell C20=10:30:2 --target 50x2", folder);
+  EXPECT_EQ(wide.status, 0) << wide.err;
+  EXPECT_NE(wide.err.find("warning: the target 50 x 2 mm at x 0, y 0 mm reaches beyond the"),
+            std::string::npos)
+      << wide.err;
 }
 
 TEST(SweepCommand, RefusesBeforeTracingAnything) {

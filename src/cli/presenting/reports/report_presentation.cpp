@@ -10,6 +10,7 @@
 #include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_maps.h"
 #include "cli/reading/merit/target.h"
+#include "cli/reading/sheets/sheet_warnings.h"
 
 namespace illumtrace::cli {
 
@@ -39,15 +40,17 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
   }
 }
 
-void PresentReport(std::ostream& out, std::ostream& notes, const std::string& reportPath,
+void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
                    const CommandLine& line, TerminalStyle style) {
   const ReportView view = ReportViewOf(line);
   const auto report = std::make_unique<ResultReport>();
   ReadReportFile(reportPath, *report);
   const ReportFigures figures = FiguresOfReport(*report, view.target);
-  if (view.target && ReachesBeyondCells(*view.target, report->BIN_XY))
-    notes << "note: the target " << TargetText(*view.target)
-          << " reaches beyond the 41 x 41 cells of IXY; no light is counted there\n";
+  if (view.target) {
+    if (const std::string warning = TargetBeyondCellsWarning(*view.target, report->BIN_XY);
+        !warning.empty())
+      WriteWarnings(warnings, {warning});
+  }
   const MapScale scale = IrradianceScale(*report, figures, view.units);
   std::vector<std::string> written =
       WriteHeatMapFigures(line, HeatMapFiguresOf(*report, figures, reportPath, view.kind, scale));

@@ -42,8 +42,8 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
 // of merit and the three heat maps in the given style; then writes the figures
 // that --png, --svg and --pdf ask for and the CSV files that --csv asks for,
 // and names them. With --json, one JSON object in place of all the text.
-// Notes on the target (it reaches beyond IXY) go to `notes`.
-void PresentReport(std::ostream& out, std::ostream& notes, const std::string& reportPath,
+// A warning that the target reaches beyond IXY goes to `warnings`.
+void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
                    const CommandLine& line, TerminalStyle style);
 
 }  // namespace illumtrace::cli

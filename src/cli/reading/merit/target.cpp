@@ -63,4 +63,12 @@ std::string TargetText(const Rectangle& target) {
          ShortNumber(target.centreX, 6) + ", y " + ShortNumber(target.centreY, 6) + " mm";
 }
 
+std::string TargetBeyondCellsWarning(const Rectangle& target, double cellSize) {
+  if (!ReachesBeyondCells(target, cellSize))
+    return "";
+  return "the target " + TargetText(target) + " reaches beyond the 41 x 41 cells of IXY (" +
+         ShortNumber(20.5 * std::fabs(cellSize), 6) +
+         " mm each way from the axis); no light is counted there";
+}
+
 }  // namespace illumtrace::cli

@@ -25,4 +25,8 @@ std::optional<Rectangle> TargetOf(const CommandLine& line);
 // "24 x 18 mm at x 0, y 0 mm": the target as the engineer gave it.
 std::string TargetText(const Rectangle& target);
 
+// The warning that the target reaches beyond the 41 x 41 cells of IXY of the
+// cell size, where no light is counted; empty when it lies within them.
+std::string TargetBeyondCellsWarning(const Rectangle& target, double cellSize);
+
 }  // namespace illumtrace::cli
