@@ -10,47 +10,43 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The two ends of a cell along its axis, the lower first.
-struct Span {
-  double low;
-  double high;
+// The share of each cell's extent that lies within the rectangle, along x and along y.
+struct CellShares {
+  double x[kCells];
+  double y[kCells];
 };
 
-Span CellSpan(double cellSize, int cell) {
-  const double first = (cell - kCentreCell - 0.5) * cellSize;
-  const double second = (cell - kCentreCell + 0.5) * cellSize;
-  return {std::fmin(first, second), std::fmax(first, second)};
-}
-
-bool IsWhollyBetween(double cellSize, int cell, double low, double high) {
-  const Span span = CellSpan(cellSize, cell);
-  return span.high > span.low && span.low >= low && span.high <= high;
+CellShares SharesOf(double cellSize, const Rectangle& r) {
+  CellShares shares;
+  for (int cell = 0; cell < kCells; ++cell) {
+    shares.x[cell] =
+        CellShareBetween(cellSize, cell, r.centreX - r.width / 2, r.centreX + r.width / 2);
+    shares.y[cell] =
+        CellShareBetween(cellSize, cell, r.centreY - r.height / 2, r.centreY + r.height / 2);
+  }
+  return shares;
 }
 
 }  // namespace
 
 double CellShareBetween(double cellSize, int cell, double low, double high) {
-  const Span span = CellSpan(cellSize, cell);
-  if (!(span.high > span.low))
+  const double first = (cell - kCentreCell - 0.5) * cellSize;
+  const double second = (cell - kCentreCell + 0.5) * cellSize;
+  const double spanLow = std::fmin(first, second);
+  const double spanHigh = std::fmax(first, second);
+  if (!(spanHigh > spanLow))
     return 0;
-  const double overlap = std::fmin(span.high, high) - std::fmax(span.low, low);
-  return overlap > 0 ? overlap / (span.high - span.low) : 0;
+  const double overlap = std::fmin(spanHigh, high) - std::fmax(spanLow, low);
+  return overlap > 0 ? overlap / (spanHigh - spanLow) : 0;
 }
 
 LightSplit SplitLight(const Histogram& ixy, const Rectangle& r) {
-  double shareX[kCells];
-  double shareY[kCells];
-  for (int cell = 0; cell < kCells; ++cell) {
-    shareX[cell] =
-        CellShareBetween(ixy.cellSize, cell, r.centreX - r.width / 2, r.centreX + r.width / 2);
-    shareY[cell] =
-        CellShareBetween(ixy.cellSize, cell, r.centreY - r.height / 2, r.centreY + r.height / 2);
-  }
+  const CellShares shares = SharesOf(ixy.cellSize, r);
   LightSplit split;
   for (int a = 0; a < kCells; ++a) {
     for (int b = 0; b < kCells; ++b) {
       const double light = CellLight(ixy.cells[a][b]);
-      const double share = shareX[a] * shareY[b];
+      const double share = shares.x[a] * shares.y[b];
       split.inside += share * light;
       split.outside += (1 - share) * light;
     }
@@ -59,21 +55,15 @@ LightSplit SplitLight(const Histogram& ixy, const Rectangle& r) {
 }
 
 CellSpread SpreadOfCellsInside(const Histogram& ixy, const Rectangle& r) {
-  bool insideX[kCells];
-  bool insideY[kCells];
-  for (int cell = 0; cell < kCells; ++cell) {
-    insideX[cell] =
-        IsWhollyBetween(ixy.cellSize, cell, r.centreX - r.width / 2, r.centreX + r.width / 2);
-    insideY[cell] =
-        IsWhollyBetween(ixy.cellSize, cell, r.centreY - r.height / 2, r.centreY + r.height / 2);
-  }
+  const CellShares shares = SharesOf(ixy.cellSize, r);
+  const auto inside = [&shares](int a, int b) { return shares.x[a] == 1 && shares.y[b] == 1; };
   CellSpread spread;
   double sum = 0;
   double least = std::numeric_limits<double>::infinity();
   double most = 0;
   for (int a = 0; a < kCells; ++a) {
     for (int b = 0; b < kCells; ++b) {
-      if (!insideX[a] || !insideY[b])
+      if (!inside(a, b))
         continue;
       const double light = CellLight(ixy.cells[a][b]);
       ++spread.cells;
@@ -88,7 +78,7 @@ CellSpread SpreadOfCellsInside(const Histogram& ixy, const Rectangle& r) {
   double squares = 0;
   for (int a = 0; a < kCells; ++a) {
     for (int b = 0; b < kCells; ++b) {
-      if (insideX[a] && insideY[b]) {
+      if (inside(a, b)) {
         const double deviation = CellLight(ixy.cells[a][b]) - mean;
         squares += deviation * deviation;
       }

@@ -1,6 +1,5 @@
 #include "cli/reading/merit/target.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/shared/exit_status.h"
@@ -12,11 +11,8 @@ namespace {
 
 // A finite number that takes up the whole text.
 std::optional<double> WholeText(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-    text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+  const std::optional<double> value = ParseNumberText<double>(text);
+  if (!value || !std::isfinite(*value))
     return std::nullopt;
   return value;
 }

@@ -1,6 +1,5 @@
 #include "cli/reading/sweep/swept_cell.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,17 +18,6 @@ namespace {
 // Far more values than anyone traces, and few enough to hold in memory.
 constexpr int kMaxSteps = 1000000;
 
-template <typename Number>
-std::optional<Number> ParseWhole(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-    text.remove_prefix(1);
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
-
 [[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
   throw UsageError("--cell '" + std::string(option) + "': " + problem);
 }
@@ -37,7 +25,7 @@ std::optional<Number> ParseWhole(std::string_view text) {
 double RoundedToFifteenDigits(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.15g", value);
-  return *ParseWhole<double>(text);
+  return *ParseNumberText<double>(text);
 }
 
 // Why the reader never reads the cell, for a sheet whose counts the model holds.
@@ -123,9 +111,9 @@ CellRange ParseCellRange(std::string_view option) {
     parts[part] = values.substr(0, colon);
     values.remove_prefix(std::min(colon + 1, values.size()));
   }
-  const auto from = ParseWhole<double>(parts[0]);
-  const auto to = ParseWhole<double>(parts[1]);
-  const auto steps = ParseWhole<int>(parts[2]);
+  const auto from = ParseNumberText<double>(parts[0]);
+  const auto to = ParseNumberText<double>(parts[1]);
+  const auto steps = ParseNumberText<int>(parts[2]);
   if (!steps)
     Refuse(option, "expected CELL=FROM:TO:STEPS, e.g. C23=10:40:4");
   if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to))
