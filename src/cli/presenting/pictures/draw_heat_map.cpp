@@ -202,7 +202,7 @@ Axis ValueAxisOf(const ProfileCut& cut, const Box& box, bool upright) {
   return upright ? Axis{0, top, box.Bottom(), box.top} : Axis{0, top, box.left, box.Right()};
 }
 
-// The panel of a cut: its curve and width at half maximum inside the box, the
+// The panel of a cut: its curve and the field's width inside the box, the
 // value axis on the left (row cut) or at the bottom (column cut); or the
 // panel drawn empty. Returns whether the cut holds light.
 bool DrawCutPanel(cairo_t* cairo, const HeatMapFigure& figure, const ProfileCut& cut,

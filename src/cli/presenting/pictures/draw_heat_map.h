@@ -30,9 +30,10 @@ HeatMapLayout LayoutOf(const HeatMapFigure& figure);
 
 // Draws the figure onto a white page of the layout's size: the title, source
 // and totals; the map with axes in mm or rad at round values and the watched
-// cell marked by corner ticks, which leave the cell's own colour in view; the
-// profile cuts with their widths at half maximum; the colour bar; and the
-// figures of merit. An empty map is drawn empty, with its note.
+// cell marked by corner ticks, which leave the cell's own colour in view, and
+// the target outlined; the lit field's band-averaged cuts with its edges at
+// half its plateau; the colour bar; and the figures of merit. An empty map is
+// drawn empty, with its note.
 void DrawHeatMapFigure(cairo_t* cairo, const HeatMapFigure& figure);
 
 // Writes each figure in each format that --png, --svg and --pdf ask for;

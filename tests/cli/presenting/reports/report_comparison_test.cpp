@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/reading/reports/report_difference.h"
+#include "cli/shared/exit_status.h"
 
 namespace illumtrace::cli {
 namespace {
@@ -49,6 +50,35 @@ TEST(SubtractReports, TakesBMinusAInEveryCell) {
             "the cell sizes differ (A 0.5, B 1 mm): cells are subtracted by number, on the axes "
             "of A");
   EXPECT_EQ(figures[2].notes.back(), "the watched cells differ: A [3][0], B [0][0]");
+}
+
+TEST(NormaliseHistograms, EachReportRelativeToItsTotalOrItsTargetMean) {
+  auto report = std::make_unique<ResultReport>();
+  report->RAY_TOTAL = 8;
+  report->BIN_XY = 2;
+  report->IXY[20][20] = 4;  // 4 on the 2 x 2 mm target: a mean cell of 4
+  report->IXY[30][20] = 2;
+  report->IUV[1][1] = 6;
+  const ReportFigures figures = FiguresOfReport(*report, Rectangle{2, 2, 0, 0});
+
+  auto byTotal = std::make_unique<ResultReport>(*report);
+  NormaliseHistograms(*byTotal, Normalisation::kTotal, figures, "A");
+  EXPECT_EQ(byTotal->IXY[20][20], 0.5);
+  EXPECT_EQ(byTotal->IUV[1][1], 0.75);
+  auto byTarget = std::make_unique<ResultReport>(*report);
+  NormaliseHistograms(*byTarget, Normalisation::kTarget, figures, "A");
+  EXPECT_EQ(byTarget->IXY[20][20], 1);
+  EXPECT_EQ(byTarget->IXY[30][20], 0.5);
+  EXPECT_EQ(byTarget->IUV[1][1], 0.75) << "IUV has no target: by the total";
+
+  const ReportFigures dark = FiguresOfReport(*report, Rectangle{2, 2, 10, 10});
+  EXPECT_THROW(NormaliseHistograms(*report, Normalisation::kTarget, dark, "A"), CommandError);
+  report->RAY_TOTAL = 0;
+  EXPECT_THROW(NormaliseHistograms(*report, Normalisation::kTotal, figures, "A"), CommandError);
+
+  const auto maps = DifferenceMapsOf(*byTarget, true, Normalisation::kTarget);
+  EXPECT_EQ(maps[0].valueName, "B - A, irradiance / each one's mean on the target");
+  EXPECT_EQ(maps[1].valueName, "B - A, share of each one's launched weight per cell");
 }
 
 TEST(FirstDifferentLine, CountsLinesFromOne) {
