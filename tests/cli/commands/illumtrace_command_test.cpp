@@ -255,7 +255,7 @@ TEST(IllumtraceCommand, WritesJsonInPlaceOfTheText) {
                             "counted there\n"),
             std::string::npos)
       << beyond.err;
-  EXPECT_NE(beyond.out.find("(irradiance / its mean on the target)"), std::string::npos)
+  EXPECT_NE(beyond.out.find("values: irradiance / its mean on the target"), std::string::npos)
       << beyond.out;
 }
 

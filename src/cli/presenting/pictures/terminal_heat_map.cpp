@@ -169,16 +169,13 @@ class MapWriter {
       out_ << Foreground(ScaleColour(scale_, step / (kCells - 1.0))) << kFullBlock;
     out_ << kResetColour << " " << high;
     const size_t used = gutter_ + low.size() + 2 + kCells + high.size();
-    std::string label = map_.valueName;
-    if (scale_.kind == ScaleKind::kLinear)
-      label = "peak cell; " + label;
-    if (scale_.kind == ScaleKind::kLog)
-      label = "peak cell; " + label + "; log scale, blank: no light";
+    const std::string log = scale_.kind == ScaleKind::kLog ? "; log scale, blank: no light" : "";
+    const std::string peak = scale_.kind == ScaleKind::kDiverging ? "" : "peak cell; ";
     // Beside the bar where it fits, and on a line of its own under it otherwise.
-    const std::string beside = Fitting(" (" + label + ")", used);
+    const std::string beside = Fitting(" (" + peak + map_.valueName + log + ")", used);
     out_ << beside << "\n";
     if (beside.empty())
-      out_ << std::string(gutter_, ' ') << label << "\n";
+      out_ << std::string(gutter_, ' ') << "values: " << map_.valueName << log << "\n";
   }
 
   void WriteRampScale() {
@@ -208,7 +205,7 @@ class MapWriter {
     const std::string beside = Fitting(" (" + map_.valueName + ")", gutter_ + scale.size());
     out_ << beside << "\n";
     if (beside.empty())
-      out_ << std::string(gutter_, ' ') << "(" << map_.valueName << ")\n";
+      out_ << std::string(gutter_, ' ') << "values: " << map_.valueName << "\n";
   }
 
  private:
