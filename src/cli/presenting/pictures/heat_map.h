@@ -23,7 +23,7 @@ struct HeatMap {
   std::string caption;  // what the histogram shows, one line
   Histogram histogram;  // cells [a][b], a along the x-like axis, and the cell size
   // The report's cells in the shown units, when the histogram points into them.
-  std::shared_ptr<const ShownCells> shownCells;
+  std::shared_ptr<const ShownCells> shownCells = nullptr;
   const char* unit = "";
   const char* xAxis = "";
   const char* yAxis = "";

@@ -10,7 +10,8 @@ using Json = nlohmann::ordered_json;
 
 // "target.nine_point.min_max" as the pointer /target/nine_point/min_max.
 Json::json_pointer PointerOf(const char* key) {
-  std::string pointer = "/" + std::string(key);
+  std::string pointer = "/";
+  pointer += key;
   for (char& character : pointer) {
     if (character == '.')
       character = '/';
