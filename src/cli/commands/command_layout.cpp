@@ -29,22 +29,29 @@ constexpr const char* kHelp =
     "\n"
     "The surfaces are drawn at their vertex positions (the lamp's centre at z = 0,\n"
     "surface 1 at DIST of the lamp row, then each DIST on), as their profiles across\n"
-    "the height the drawn rays use on them, labelled with number and type; mirrors\n"
-    "hatched on their back and their image in the vertex plane dashed, the\n"
-    "aperture's stop around its opening. The lamp is drawn as its cylinder.\n"
+    "the height the drawn rays use on them and at least as far as any ray of the\n"
+    "run meets them, labelled with their number and the name in column A of their\n"
+    "row (their type where it is blank; the surface table beside the drawing gives\n"
+    "every type); mirrors hatched on their back and their image in the vertex plane\n"
+    "dashed, the aperture's stop around its opening, and a ringed cross where the\n"
+    "two surfaces of a lens cross below the run's rays (no surface has an edge).\n"
+    "The lamp is drawn as its cylinder.\n"
     "\n"
     "The rays are the server's own, traced with its code: from the launch points of\n"
     "the run nearest to each section's plane on both of its sides, spread along the\n"
     "lamp, the fan directions in the section's plane that the run traces (those\n"
     "heading toward the lamp's axis), at even steps through the fan, for the middle\n"
-    "refractive-index column. Each is coloured by its fate: counted in IXY, outside\n"
-    "the histograms, blocked by an aperture, or missed a surface or reflected\n"
-    "totally (drawn up to where it stopped). On a mirror a ray meets the mirror\n"
-    "itself and goes on from its image, joined by a dotted line.\n"
+    "refractive-index column. Each is coloured by its fate, in colours that readers\n"
+    "with colour-blindness tell apart: blue counted in IXY, orange outside the\n"
+    "histograms, black blocked by an aperture, sky blue missed a surface or\n"
+    "reflected totally (drawn up to where it stopped). On a mirror a ray meets the\n"
+    "mirror itself and goes on from its image, joined by a dotted line.\n"
     "\n"
-    "Without a figure option the layout is listed as text: the surfaces' vertex\n"
-    "positions and the heights the rays reach on them, and each ray's launch point,\n"
-    "fan entry and fate. The listing is printed with the figures as well.\n"
+    "Without a figure option the layout is listed as text: the surfaces' names and\n"
+    "vertex positions, the heights the drawn rays and all the run's rays reach on\n"
+    "them, the lenses whose surfaces cross below the run's rays, and each ray's\n"
+    "launch point, fan entry and fate. The listing is printed with the figures as\n"
+    "well.\n"
     "\n"
     "Options:\n"
     "  --png PREFIX  write PREFIX-layout.png\n"
@@ -70,7 +77,7 @@ int RunLayout(const std::string& sheetPath, const CommandLine& line) {
   const std::optional<Rectangle> target = TargetOf(line);
   CheckOutputPrefixes(line);
   const SheetReading sheet = ReadSheet(sheetPath);
-  TrainLayout layout = BuildTrainLayout(*sheet.model, sampling);
+  TrainLayout layout = BuildTrainLayout(sheet, sampling);
   layout.target = target;
   std::cout << "Layout of " << sheetPath << "\n";
   WriteLayoutListing(std::cout, layout);

@@ -18,7 +18,8 @@ TEST(LayoutCommand, ListsTheLayoutAndWritesTheFiguresAskedFor) {
   TempFolder folder;
   const auto listed = RunTool("layout '" + kExample + "' --rays 10 --points 2", folder);
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_NE(listed.out.find("1   3 paraboloid        10"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("1   Reflector        3 paraboloid        10"), std::string::npos)
+      << listed.out;
   EXPECT_NE(listed.out.find("  y-z section: 5 rays"), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find("Figure:"), std::string::npos);
   EXPECT_FALSE(testing::fs::exists(folder / "ex-layout.svg"));

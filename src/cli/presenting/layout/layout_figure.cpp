@@ -151,7 +151,7 @@ void DrawLabels(cairo_t* cairo, const PagePlan& g, int panel) {
     const double baseline = g.LabelBaseline(panel, label);
     UseColour(cairo, kFaintInk);
     cairo_set_line_width(cairo, 0.5);
-    cairo_move_to(cairo, label.x, baseline + 2);
+    cairo_move_to(cairo, label.x, g.LeaderTop(panel, label));
     cairo_line_to(cairo, label.x, top);
     cairo_stroke(cairo);
     UseInk(cairo);

@@ -12,8 +12,16 @@ namespace illumtrace::cli {
 
 namespace {
 
+// The columns the text takes on a terminal: one for each UTF-8 character.
+size_t Columns(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 std::string Padded(const std::string& text, size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+  const size_t columns = Columns(text);
+  return columns >= width ? text + " " : text + std::string(width - columns, ' ');
 }
 
 // A value with a fixed number of decimals, without the sign of a value that
@@ -52,10 +60,14 @@ std::string RunReach(const TrainLayout& layout, int s) {
 void WriteSurfaces(std::ostream& out, const TrainLayout& layout) {
   out << "\nSurfaces, with the height the rays reach on each (mm from the axis): the drawn\n"
          "rays in each section, and all the rays of the run\n";
-  out << "  " << Padded("s", 4) << Padded("type", 20) << Padded("vertex z mm", 14)
-      << Padded("y-z", 10) << Padded("x-z", 10) << "run\n";
+  size_t nameWidth = std::string("name").size() + 2;
+  for (const LayoutSurface& surface : layout.surfaces)
+    nameWidth = std::max(nameWidth, Columns(surface.name) + 2);
+  out << "  " << Padded("s", 4) << Padded("name", nameWidth) << Padded("type", 20)
+      << Padded("vertex z mm", 14) << Padded("y-z", 10) << Padded("x-z", 10) << "run\n";
   for (const LayoutSurface& surface : layout.surfaces) {
     out << "  " << Padded(std::to_string(surface.surface), 4)
+        << Padded(surface.name.empty() ? "-" : surface.name, nameWidth)
         << Padded(std::to_string(surface.code) + " " + SurfaceLabel(surface), 20)
         << Padded(ShortNumber(surface.vertexZ, 6), 14)
         << Padded(Reach(layout.sections[0], surface.surface), 10)

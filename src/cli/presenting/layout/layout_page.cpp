@@ -19,6 +19,7 @@ constexpr double kBelowPlot = 34;     // tick labels and axis name below it
 constexpr double kPanelHeading = 20;  // the section's name above its labels
 constexpr double kLabelRow = 15;
 constexpr double kLabelGap = 6;
+constexpr double kLeaderGap = 3;  // between a leader and its label's text
 constexpr double kColumnGap = 32;
 
 // Points farther from the lamp than this (1000 km) are left out of the view; the
@@ -85,6 +86,15 @@ double PagePlan::LabelBaseline(int panel, const PageLabel& label) const {
   return plotTop[panel] - kLabelGap - label.row * kLabelRow;
 }
 
+Box PagePlan::LabelBox(int panel, const PageLabel& label) const {
+  const double baseline = LabelBaseline(panel, label);
+  return {label.left, baseline - labelAscent, label.width, labelAscent + labelDescent};
+}
+
+double PagePlan::LeaderTop(int panel, const PageLabel& label) const {
+  return LabelBaseline(panel, label);
+}
+
 double PagePlan::SubtitleTop() const {
   return kMargin + kTitleSize + 8;
 }
@@ -109,28 +119,34 @@ PagePlan PlanPage(cairo_t* cairo, const TrainLayout& layout, const std::string& 
   }
   g.plotLeft = kMargin + kAxisWidth;
 
-  // Surface labels in rows above each plot, each centred over its vertex and
-  // lifted a row wherever it would overlap one already placed.
+  // Surface labels in rows above each plot. Placed from the last vertex back to
+  // the first, each label starts just right of its own leader, so that its
+  // leader passes no label placed before it, and goes one row above every label
+  // placed before it whose leader would cross its text or whose text it would
+  // meet.
   UseFigureFont(cairo, kSmallSize);
+  cairo_font_extents_t font;
+  cairo_font_extents(cairo, &font);
+  g.labelAscent = font.ascent;
+  g.labelDescent = font.descent;
   std::vector<const LayoutSurface*> order;
   for (const LayoutSurface& surface : layout.surfaces) order.push_back(&surface);
   std::stable_sort(order.begin(), order.end(),
-                   [](const auto* a, const auto* b) { return a->vertexZ < b->vertexZ; });
-  std::vector<double> rowEnds;
+                   [](const auto* a, const auto* b) { return a->vertexZ > b->vertexZ; });
+  double labelsRight = g.plotLeft + g.plotWidth;
   for (const LayoutSurface* surface : order) {
-    PageLabel label{std::to_string(surface->surface) + " " + SurfaceLabel(*surface),
-                    std::clamp(g.X(surface->vertexZ), g.plotLeft, g.plotLeft + g.plotWidth), 0, 0};
-    const double width = TextWidth(cairo, label.text);
-    label.left = std::clamp(label.x - width / 2, kMargin,
-                            std::max(kMargin, g.plotLeft + g.plotWidth + kLabelGap - width));
-    while (label.row < static_cast<int>(rowEnds.size()) && rowEnds[label.row] > label.left)
-      ++label.row;
-    if (label.row == static_cast<int>(rowEnds.size()))
-      rowEnds.push_back(0);
-    rowEnds[label.row] = label.left + width + kLabelGap;
+    PageLabel label{SurfaceTitle(*surface), 0, 0, 0, 0};
+    label.x = std::clamp(g.X(surface->vertexZ), g.plotLeft, g.plotLeft + g.plotWidth);
+    label.left = label.x + kLeaderGap;
+    label.width = TextWidth(cairo, label.text);
+    for (const PageLabel& placed : g.labels) {
+      if (placed.x <= label.left + label.width + kLabelGap)
+        label.row = std::max(label.row, placed.row + 1);
+    }
+    g.labelRows = std::max(g.labelRows, label.row + 1);
+    labelsRight = std::max(labelsRight, label.left + label.width);
     g.labels.push_back(label);
   }
-  g.labelRows = static_cast<int>(rowEnds.size());
 
   UseFigureFont(cairo, kTitleSize, true);
   double titleWidth = TextWidth(cairo, title);
@@ -142,7 +158,7 @@ PagePlan PlanPage(cairo_t* cairo, const TrainLayout& layout, const std::string& 
     g.plotTop[panel] = y + panelAbove;
     y = g.plotTop[panel] + g.plotHeight[panel] + kBelowPlot;
   }
-  g.sideLeft = g.plotLeft + g.plotWidth + kColumnGap;
+  g.sideLeft = labelsRight + kColumnGap;
   g.width = std::max(g.sideLeft + sideWidth, kMargin + titleWidth) + kMargin;
   g.height = std::max(y, g.plotTop[0] + sideHeight) + kMargin;
   return g;

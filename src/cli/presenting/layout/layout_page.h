@@ -14,12 +14,15 @@
 
 namespace illumtrace::cli {
 
-// A surface's label above the plots, lifted by rows where labels would overlap.
+// A surface's label above the plots: its text starts just right of its leader,
+// a line straight up from the plot at the vertex, and is lifted by rows where it
+// would meet another label or another label's leader.
 struct PageLabel {
   std::string text;
-  double x;     // the vertex's x on the page
-  double left;  // the text's left end
-  int row;      // 0 nearest to the plot
+  double x;      // the vertex's x on the page, where the leader runs
+  double left;   // the text's left end
+  double width;  // the text's width
+  int row;       // 0 nearest to the plot
 };
 
 struct PagePlan {
@@ -31,6 +34,7 @@ struct PagePlan {
   double plotHeight[2] = {0, 0};
   std::vector<PageLabel> labels;
   int labelRows = 0;
+  double labelAscent = 0, labelDescent = 0;  // of the labels' font
   double sideLeft = 0;  // the side column's left edge, level with the first plot's top
   double width = 0, height = 0;
 
@@ -49,6 +53,10 @@ struct PagePlan {
   }
   double HeadingBaseline(int panel) const;  // the section's name
   double LabelBaseline(int panel, const PageLabel& label) const;
+  // The box of the label's text above the panel's plot.
+  Box LabelBox(int panel, const PageLabel& label) const;
+  // The label's leader: from the plot's top edge up to the label's baseline, at x.
+  double LeaderTop(int panel, const PageLabel& label) const;
   double SubtitleTop() const;
 };
 

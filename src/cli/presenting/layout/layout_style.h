@@ -18,17 +18,18 @@ inline void UseColour(cairo_t* cairo, const Colour& colour, double alpha = 1) {
   cairo_set_source_rgba(cairo, colour.red, colour.green, colour.blue, alpha);
 }
 
-// The fates in the legend's order, with colours that stay apart for colour-blind
-// eyes.
+// The fates in the legend's order, in colours of Okabe and Ito's palette for
+// colour-blind readers, chosen so that each pair stays apart in protanopia,
+// deuteranopia and tritanopia too: blue, orange, black and sky blue.
 struct FateStyle {
   RayFate fate;
   Colour colour;
 };
 inline constexpr FateStyle kFateStyles[] = {
     {RayFate::kCounted, {0.0, 0.447, 0.698}},
-    {RayFate::kOutside, {0.0, 0.62, 0.451}},
-    {RayFate::kBlocked, {0.835, 0.369, 0.0}},
-    {RayFate::kStopped, {0.8, 0.475, 0.655}},
+    {RayFate::kOutside, {0.902, 0.624, 0.0}},
+    {RayFate::kBlocked, {0.0, 0.0, 0.0}},
+    {RayFate::kStopped, {0.337, 0.706, 0.914}},
 };
 
 inline const Colour& FateColour(RayFate fate) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/reading/layout/ray_reach.h"
+#include "cli/reading/sheets/surface_names.h"
 #include "cli/reading/sheets/surface_types.h"
 
 namespace illumtrace::cli {
@@ -54,12 +55,18 @@ std::string SurfaceLabel(const LayoutSurface& surface) {
   return type.label;
 }
 
+std::string SurfaceTitle(const LayoutSurface& surface) {
+  return std::to_string(surface.surface) + " " +
+         (surface.name.empty() ? SurfaceLabel(surface) : surface.name);
+}
+
 int LayoutSection::Count(RayFate fate) const {
   return static_cast<int>(std::count_if(rays.begin(), rays.end(),
                                         [fate](const LayoutRay& ray) { return ray.fate == fate; }));
 }
 
-TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling& sampling) {
+TrainLayout BuildTrainLayout(const SheetReading& reading, const LayoutSampling& sampling) {
+  const SimulationModel& sheet = *reading.model;
   const auto work = std::make_unique<SimulationModel>(sheet);
   TrainLayout layout;
   layout.sampling = sampling;
@@ -71,8 +78,9 @@ TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling&
   // DIST[s] runs from the vertex of surface s to the next; DIST[0] from the lamp's centre.
   double vertexZ = sheet.DIST[0];
   for (int s = 1; s <= last; ++s) {
-    layout.surfaces.push_back({s, sheet.STYPE[s], vertexZ, sheet.CURV[s], sheet.DIST[s],
-                               sheet.DECX[s], sheet.DECY[s], sheet.PAR1[s], sheet.PAR2[s]});
+    layout.surfaces.push_back({s, SurfaceName(*reading.grid, s), sheet.STYPE[s], vertexZ,
+                               sheet.CURV[s], sheet.DIST[s], sheet.DECX[s], sheet.DECY[s],
+                               sheet.PAR1[s], sheet.PAR2[s]});
     vertexZ += sheet.DIST[s];
   }
 

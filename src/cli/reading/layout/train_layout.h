@@ -16,6 +16,7 @@
 #include "cli/reading/layout/ray_sample.h"
 #include "cli/reading/layout/surface_profiles.h"
 #include "cli/reading/merit/rectangle.h"
+#include "cli/reading/sheets/sheet_reading.h"
 #include "model/simulation_model.h"
 
 namespace illumtrace::cli {
@@ -23,7 +24,8 @@ namespace illumtrace::cli {
 // A row of the surface table with its vertex position.
 struct LayoutSurface {
   int surface;
-  int32_t code;  // the type code as the sheet gives it
+  std::string name;  // from column A of its row (surface_names.h); may be empty
+  int32_t code;      // the type code as the sheet gives it
   double vertexZ;
   double curv, dist, decx, decy, par1, par2;
 };
@@ -31,6 +33,11 @@ struct LayoutSurface {
 // The surface's type in a word or two, "plane" for a refracting or reflecting
 // surface of CURV 0: "paraboloid", "plane mirror".
 std::string SurfaceLabel(const LayoutSurface& surface);
+
+// What the drawing calls the surface: its number and the sheet's name for it,
+// or its number and type when the sheet gives it no name: "6 Condenser front",
+// "6 sphere".
+std::string SurfaceTitle(const LayoutSurface& surface);
 
 struct LayoutSection {
   Section section;
@@ -57,9 +64,8 @@ struct TrainLayout {
   std::optional<Rectangle> target;      // on the last surface, in IXY's frame
 };
 
-// The layout of the sheet's model (read, with its fan built) for the sampling,
-// with the reach of all the run's rays; traces on copies, so the model is left
-// as it is.
-TrainLayout BuildTrainLayout(const SimulationModel& sheet, const LayoutSampling& sampling);
+// The layout of the sheet for the sampling, with the reach of all the run's
+// rays; traces on copies of its model, which is left as it is.
+TrainLayout BuildTrainLayout(const SheetReading& sheet, const LayoutSampling& sampling);
 
 }  // namespace illumtrace::cli

@@ -38,7 +38,7 @@ void ExpectFigures(const TrainLayout& layout) {
 
 TEST(LayoutFigure, DrawsTheExampleAndEverySurfaceKind) {
   const SheetReading example = ReadSheet(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
-  ExpectFigures(BuildTrainLayout(*example.model, {}));
+  ExpectFigures(BuildTrainLayout(example, {}));
   // Rows: type, CURV, DIST, index behind, PAR1, PAR2, DECX, DECY.
   const SheetReading train =
       ReadRows(LampParameters(0.05, 2.4, 40),
@@ -46,15 +46,15 @@ TEST(LayoutFigure, DrawsTheExampleAndEverySurfaceKind) {
                 Row(6, 0, 10, 1, 8), Row(4, 0.05, 5, 1.5), Row(1, 0, 20), Row(5, 0.3, 3, 1.5, 2),
                 Row(7, 0.1, 3, 1, 2, 3), Row(2, -0.01, 30), Row(8, 10, 30, 1, 60),
                 Row(9, -0.002, 40, 1, 0.1), Row(1, 0, 0)});
-  ExpectFigures(BuildTrainLayout(*train.model, {}));
+  ExpectFigures(BuildTrainLayout(train, {}));
   if (!HaveXmllint())
     GTEST_SKIP() << "xmllint is not installed: the SVG was not parsed";
 }
 
 TEST(LayoutFigure, DrawsTheLampAloneAndTrainsWithoutRays) {
-  ExpectFigures(BuildTrainLayout(*ReadRows(LampParameters(0.1, 0.6), {Row(0, 0, 10)}).model, {}));
+  ExpectFigures(BuildTrainLayout(ReadRows(LampParameters(0.1, 0.6), {Row(0, 0, 10)}), {}));
   ExpectFigures(BuildTrainLayout(
-      *ReadRows(LampParameters(0.1, 0.6), {Row(0, 0, 10), Row(1, 0.05, 0)}).model, {0, 6}));
+      ReadRows(LampParameters(0.1, 0.6), {Row(0, 0, 10), Row(1, 0.05, 0)}), {0, 6}));
   if (!HaveXmllint())
     GTEST_SKIP() << "xmllint is not installed: the SVG was not parsed";
 }

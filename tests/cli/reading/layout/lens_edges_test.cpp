@@ -133,7 +133,7 @@ TEST(LensEdges, KeepsQuietWhenTheLensIsThickEnoughOrAnApertureStopsTheRays) {
 TEST(LensEdges, TheRunsRaysReachAtLeastAsFarAsTheDrawnOnes) {
   // Skew rays, which the sections leave out, go higher than the drawn ones.
   const SheetReading sheet = ReadRows(LampParameters(0.1, 0.45), FilledLens(2));
-  const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+  const TrainLayout layout = BuildTrainLayout(sheet, {});
   double drawn = 0;
   for (const LayoutSection& section : layout.sections) {
     for (const LayoutRay& ray : section.rays) {
@@ -150,7 +150,7 @@ TEST(LensEdges, TheRunsRaysReachAtLeastAsFarAsTheDrawnOnes) {
 
 TEST(LensEdges, TheLayoutMarksTheCrossingInBothSections) {
   const SheetReading sheet = ReadRows(LampParameters(0.1, 0.45), FilledLens(2));
-  const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+  const TrainLayout layout = BuildTrainLayout(sheet, {});
   ASSERT_EQ(layout.lensEdges.size(), 1u);
   const double height = layout.lensEdges[0].lens.crossingHeight;
   const double z = 20 + layout.lensEdges[0].lens.crossingSag;
@@ -163,7 +163,7 @@ TEST(LensEdges, TheLayoutMarksTheCrossingInBothSections) {
     }
   }
   const TrainLayout thick =
-      BuildTrainLayout(*ReadRows(LampParameters(0.1, 0.45), FilledLens(12)).model, {});
+      BuildTrainLayout(ReadRows(LampParameters(0.1, 0.45), FilledLens(12)), {});
   EXPECT_TRUE(thick.lensEdges.empty());
   for (const LayoutSection& section : thick.sections) EXPECT_TRUE(section.lensEdgeMarks.empty());
 }

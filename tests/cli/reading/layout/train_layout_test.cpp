@@ -72,7 +72,7 @@ TEST(TrainLayout, DrawsExactlyTheStatesThatTracingWrites) {
   for (const Train& train : Trains()) {
     SCOPED_TRACE(train.name);
     const SheetReading sheet = ReadRows(train.parameters, train.rows);
-    const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+    const TrainLayout layout = BuildTrainLayout(sheet, {});
     int rays = 0;
     for (const LayoutSection& section : layout.sections) {
       for (const LayoutRay& ray : section.rays) {
@@ -121,7 +121,7 @@ TEST(TrainLayout, RaysMeetTheDrawnProfilesAndLeaveMirrorsFromTheirImages) {
   for (const Train& train : Trains()) {
     SCOPED_TRACE(train.name);
     const SheetReading sheet = ReadRows(train.parameters, train.rows);
-    const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+    const TrainLayout layout = BuildTrainLayout(sheet, {});
     for (const LayoutSection& section : layout.sections) {
       for (const LayoutRay& ray : section.rays) {
         for (size_t i = 0; i < ray.legs.size(); ++i) {
@@ -145,11 +145,43 @@ TEST(TrainLayout, RaysMeetTheDrawnProfilesAndLeaveMirrorsFromTheirImages) {
   }
 }
 
+TEST(TrainLayout, DrawsEachSurfaceAtLeastAsFarAsTheRunsRaysMeetIt) {
+  for (const Train& train : Trains()) {
+    SCOPED_TRACE(train.name);
+    const TrainLayout layout = BuildTrainLayout(ReadRows(train.parameters, train.rows), {});
+    for (const LayoutSection& section : layout.sections) {
+      for (const SurfaceProfile& profile : section.profiles) {
+        // The ellipsoid and the tilted mirror are drawn by their own reach.
+        if (profile.type == 8 || profile.type == 9)
+          continue;
+        double drawn = 0;
+        for (const ProfileCurve& curve : profile.curves) {
+          for (const SectionPoint& point : curve) drawn = std::max(drawn, std::fabs(point.h));
+        }
+        EXPECT_GT(layout.runReach[profile.surface], 0) << "surface " << profile.surface;
+        EXPECT_GE(drawn, layout.runReach[profile.surface]) << "surface " << profile.surface;
+      }
+    }
+  }
+}
+
+TEST(TrainLayout, NamesTheSurfacesAsColumnADoes) {
+  std::vector<SheetSurface> rows{Row(0, 0, 10), Row(1, 0.05, 5, 1.5), Row(1, -0.05, 20),
+                                 Row(1, 0, 0)};
+  rows[1].name = "1 Lens front";
+  rows[2].name = "Lens back";
+  const TrainLayout layout = BuildTrainLayout(ReadRows(LampParameters(0.1, 0.5), rows), {});
+  ASSERT_EQ(layout.surfaces.size(), 3u);
+  EXPECT_EQ(SurfaceTitle(layout.surfaces[0]), "1 Lens front");
+  EXPECT_EQ(SurfaceTitle(layout.surfaces[1]), "2 Lens back");
+  EXPECT_EQ(SurfaceTitle(layout.surfaces[2]), "3 plane") << "unnamed: its type";
+}
+
 TEST(TrainLayout, PlacesVerticesAlongTheDistChainFromTheLampCentre) {
   const SheetReading sheet =
       ReadRows(LampParameters(0.1, 0.5),
                {Row(0, 0, 10), Row(1, 0.05, 6, 1.5), Row(2, -0.02, -4), Row(1, 0, 0)});
-  const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+  const TrainLayout layout = BuildTrainLayout(sheet, {});
   ASSERT_EQ(layout.surfaces.size(), 3u);
   EXPECT_EQ(layout.surfaces[0].vertexZ, 10);
   EXPECT_EQ(layout.surfaces[1].vertexZ, 16);
@@ -237,7 +269,7 @@ TEST(TrainLayout, NamesEachRaysFateWhereItEnds) {
     rows[0].indices = {c.sourceIndex};
     p.cellXY = c.cellXY;
     const SheetReading sheet = ReadRows(p, rows);
-    const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+    const TrainLayout layout = BuildTrainLayout(sheet, {});
     const LayoutSection& section = layout.sections[1];
     ASSERT_FALSE(section.rays.empty());
     for (const LayoutRay& ray : section.rays) {
@@ -259,7 +291,7 @@ TEST(TrainLayout, SamplesAboutTheRaysAskedForInEachSectionsPlane) {
   size_t everyRay = 0;
   for (const int rays : {0, 7, 50, 5000, 10000}) {
     SCOPED_TRACE(rays);
-    const TrainLayout layout = BuildTrainLayout(*sheet.model, {rays, 6});
+    const TrainLayout layout = BuildTrainLayout(sheet, {rays, 6});
     const size_t drawn = layout.sections[0].rays.size() + layout.sections[1].rays.size();
     if (rays <= 50) {
       EXPECT_EQ(drawn, static_cast<size_t>(rays));
@@ -305,7 +337,7 @@ TEST(TrainLayout, PicksTheRunsLaunchPointsOnBothSidesAlongTheLamp) {
 TEST(TrainLayout, WithoutSurfacesDrawsTheLampAlone) {
   SheetParameters p = LampParameters(0.1, 0.6);
   const SheetReading sheet = ReadRows(p, {Row(0, 0, 10)});
-  const TrainLayout layout = BuildTrainLayout(*sheet.model, {});
+  const TrainLayout layout = BuildTrainLayout(sheet, {});
   EXPECT_TRUE(layout.surfaces.empty());
   int rays = 0;
   for (const LayoutSection& section : layout.sections) {
@@ -323,7 +355,7 @@ TEST(TrainLayout, NoIndexColumnTracesNoRay) {
   SheetParameters p = LampParameters(0.1, 0.6);
   std::vector<SheetSurface> rows{Row(0, 0, 10), Row(1, 0, 0)};
   for (SheetSurface& row : rows) row.indices.clear();
-  const TrainLayout layout = BuildTrainLayout(*ReadRows(p, rows).model, {});
+  const TrainLayout layout = BuildTrainLayout(ReadRows(p, rows), {});
   ASSERT_EQ(layout.surfaces.size(), 1u);
   for (const LayoutSection& section : layout.sections) EXPECT_TRUE(section.rays.empty());
 }
