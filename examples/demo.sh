@@ -5,8 +5,8 @@
 # "Z" to end the server. Prints the three totals, where the report is, the
 # figures of merit on the 24 x 18 mm panel the train is made for, and the
 # pictures of IXY, IUV and IUV_P (in colour on a terminal; NO_COLOR=1 for text),
-# and writes them as PNG figures, with a layout of the train and its rays, into
-# the build folder's demo/.
+# and writes the report, the pictures as PNG figures and a layout of the train
+# and its rays into the build folder's demo/.
 #
 # Run from anywhere after building (make demo does both); BUILD_DIR names the
 # build folder, relative to the repository root (default: build).
@@ -29,6 +29,9 @@ case $build_dir in
   *) figures=$repo_root/$build_dir/demo ;;
 esac
 mkdir -p "$figures"
-"$tool" run "$repo_root/examples/IN_FM.txt" --target 24x18 --png "$figures/example"
-"$tool" layout "$repo_root/examples/IN_FM.txt" --target 24x18 --png "$figures/example" > /dev/null
+# run keeps the report as OUT_M.XLS in the folder it is started in.
+cd "$figures"
+"$tool" run "$repo_root/examples/IN_FM.txt" --target 24x18 --png example
+"$tool" layout "$repo_root/examples/IN_FM.txt" --target 24x18 --png example > /dev/null
+echo "Report: $figures/OUT_M.XLS"
 echo "Figures: $figures/example-IXY.png, -IUV.png, -IUV_P.png and -layout.png"

@@ -18,6 +18,7 @@
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/staged_file.h"
 #include "control/flag_watch.h"
 #include "control/folder_lock.h"
 #include "input/read_input_sheet.h"
@@ -50,9 +51,10 @@ constexpr const char* kHelp =
     "the report and shows it as 'illumtrace view' does.\n"
     "\n"
     "Options:\n"
-    "  --dir DIR       the folder to work in (default: a new scratch folder, kept\n"
-    "                  and named when the run succeeds, removed when it fails or\n"
-    "                  is interrupted)\n"
+    "  --dir DIR       the folder to work in, which must let files be made in it\n"
+    "                  (default: a new scratch folder, removed at the end; the\n"
+    "                  report is then put in place as OUT_M.XLS in the current\n"
+    "                  folder, as 'illumtrace trace' writes it)\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
     "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
@@ -69,9 +71,9 @@ constexpr const char* kHelp =
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
-    "Exit status: 0 traced; 1 the sheet cannot be read, DIR is not a folder, an\n"
-    "output path cannot be written, or the server cannot be started or ends\n"
-    "unexpectedly; 64 wrong command line; 130 interrupted.\n";
+    "Exit status: 0 traced; 1 the sheet cannot be read, DIR is not a folder or\n"
+    "cannot be written in, an output path cannot be written, or the server cannot\n"
+    "be started or ends unexpectedly; 64 wrong command line; 130 interrupted.\n";
 
 // The server polls the flag once a second; two cycles and a margin.
 constexpr auto kAnswerLimit = std::chrono::milliseconds(2500);
@@ -162,6 +164,15 @@ void RunOnce(const std::string& folder, FlagWatch& watch, Server& server) {
   }
 }
 
+// The report of a run in a scratch folder, put in place as OUT_M.XLS in the
+// current folder, where trace writes its report too; the scratch folder goes.
+std::string KeepReport(const std::string& serverReport) {
+  StagedFile kept(kReportName, "report");
+  WriteFileBytes(kept.path(), ReadFileBytes(serverReport, "report"), "report");
+  kept.PutInPlace();
+  return kReportName;
+}
+
 bool IsSameFile(const std::string& first, const fs::path& second) {
   std::error_code error;
   return fs::equivalent(first, second, error);
@@ -176,8 +187,14 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
   const std::optional<std::string> givenFolder = line.Value("--dir");
-  if (givenFolder && !fs::is_directory(*givenFolder))
-    throw CommandError("--dir " + *givenFolder + " is not a folder");
+  if (givenFolder) {
+    if (!fs::is_directory(*givenFolder))
+      throw CommandError("--dir " + *givenFolder + " is not a folder");
+    // The server writes its report beside the sheet, and this command the sheet.
+    CheckOutputFolder(*givenFolder, "--dir");
+  } else {
+    CheckOutputFile(kReportName, "report");
+  }
   CheckOutputPrefixes(line);
   // Made before the server starts and removed after it has ended.
   WorkFolder work(givenFolder);
@@ -199,7 +216,8 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     RunOnce(folder, watch, server);
     if (server.started)
       WriteFlag(folder, 'Z');
-    const std::string report = (fs::path(folder) / kReportName).string();
+    const std::string serverReport = (fs::path(folder) / kReportName).string();
+    const std::string report = work.IsScratch() ? KeepReport(serverReport) : serverReport;
     if (!json)
       std::cout << "Report: " << report << "\n\n";
     PresentReport(std::cout, std::cerr, report, line, style);
@@ -211,11 +229,6 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   }
   if (CaughtInterrupt() != 0)
     return kExitInterrupted;
-  if (work.IsScratch()) {
-    work.Keep();
-    said << (json ? "" : "\n") << "Kept the scratch folder " << folder
-         << " with the sheet and the report.\n";
-  }
   return kExitSuccess;
 }
 

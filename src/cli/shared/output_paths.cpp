@@ -60,6 +60,11 @@ void CheckOutputFile(const std::string& path, const char* what) {
     throw CommandError(std::string("cannot write the ") + what + " " + path + ": " + refusal);
 }
 
+void CheckOutputFolder(const std::string& folder, const std::string& what) {
+  if (const char* refusal = FolderRefusal(folder))
+    throw CommandError("cannot write in " + what + " " + folder + ": " + refusal);
+}
+
 void CheckOutputPrefixes(const CommandLine& line) {
   for (const std::string_view option : kFigureOptions) CheckOutputPrefix(line, option, "figures");
   CheckOutputPrefix(line, kCsvOption, "tables");

@@ -20,6 +20,10 @@ inline constexpr std::string_view kCsvOption = "--csv";
 // not something other than a regular file, nor a file that may not be written.
 void CheckOutputFile(const std::string& path, const char* what);
 
+// Throws CommandError "cannot write in WHAT FOLDER: REASON" unless new files can
+// be made in the folder.
+void CheckOutputFolder(const std::string& folder, const std::string& what);
+
 // Throws CommandError unless the folder of the PREFIX of every option that
 // writes files under one (--png, --svg, --pdf, --csv) exists and may be
 // written in.

@@ -1,8 +1,10 @@
-// Where `illumtrace run` works and which server it uses: its scratch folder,
-// a server already serving the folder, and the command installed with its
-// server.
+// Where `illumtrace run` works and which server it uses: its scratch folder and
+// the report it keeps, folders it cannot write in, a server already serving the
+// folder, and the command installed with its server.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,29 +23,56 @@ using testing::TempFolder;
 using testing::WriteFile;
 namespace fs = testing::fs;
 
-// Kept, and named, when the run succeeds; removed when it fails after tracing
-// (here: a picture that cannot be written where a folder has its name).
-TEST(RunFolder, KeepsTheScratchFolderOnlyWhenTheRunSucceeds) {
+// Without --dir the run works in a scratch folder of its own and removes it:
+// what it keeps is the report, as OUT_M.XLS in the current folder (here the
+// figure of a failing run cannot be written where a folder has its name).
+TEST(RunFolder, KeepsOnlyTheReportInTheCurrentFolder) {
   TempFolder folder;
   TempFolder temporary;
   const std::string environment = "TMPDIR='" + temporary.path().string() + "'";
   WriteFile(folder / "sheet.txt", testing::kSmallSheet);
-  const auto result = RunTool("run sheet.txt", folder, environment);
-  ASSERT_EQ(result.status, 0) << result.err;
-  const std::vector<std::string> kept = EntriesOf(temporary.path());
-  ASSERT_EQ(kept.size(), 1u);
-  const std::string work = temporary / kept[0];
-  EXPECT_NE(result.out.find("Kept the scratch folder " + work + " with the sheet and the report."),
-            std::string::npos)
-      << result.out;
-  EXPECT_EQ(ReadFile(work + "/OUT_M.XLS"), ReportOfRunSimulation(folder / "sheet.txt", folder));
+  const std::string report = ReportOfRunSimulation(folder / "sheet.txt", folder);
+  fs::remove(folder / "library.XLS");
+  for (int run = 0; run < 2; ++run) {
+    const auto result = RunTool("run sheet.txt", folder, environment);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Report: OUT_M.XLS\n"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadFile(folder / "OUT_M.XLS"), report);
+    EXPECT_EQ(EntriesOf(folder.path()), (std::vector<std::string>{"OUT_M.XLS", "sheet.txt"}));
+    EXPECT_EQ(EntriesOf(temporary.path()), std::vector<std::string>{});
+  }
 
   fs::create_directory(folder / "pictures-IXY.png");
   const auto failed = RunTool("run sheet.txt --png pictures", folder, environment);
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("cannot write the figure pictures-IXY.png"), std::string::npos)
       << failed.err;
-  EXPECT_EQ(EntriesOf(temporary.path()), kept);
+  EXPECT_EQ(EntriesOf(temporary.path()), std::vector<std::string>{});
+}
+
+// A folder in which no file can be made is refused before any server starts,
+// naming it: --dir, or without it the current folder for the report. Root may
+// write anywhere, so as root the tool is run as the user nobody.
+TEST(RunFolder, RefusesAFolderItCannotWriteInAtOnce) {
+  const bool root = geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "running as root without setpriv: permissions would not hold the tool back";
+  const std::string user = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", testing::kSmallSheet);
+  fs::create_directory(folder / "ro");
+  fs::permissions(folder / "ro", fs::perms(0555));
+  fs::permissions(folder.path(), fs::perms(0755));
+  const auto refused = RunTool("run sheet.txt --dir ro", folder, user);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "illumtrace run: cannot write in --dir ro: Permission denied\n");
+  EXPECT_EQ(EntriesOf(folder / "ro"), std::vector<std::string>{}) << "no server was started";
+
+  fs::permissions(folder.path(), fs::perms(0555));
+  const auto here = RunTool("run sheet.txt --quiet", folder, user);
+  fs::permissions(folder.path(), fs::perms(0755));
+  EXPECT_EQ(here.status, 1);
+  EXPECT_EQ(here.err, "illumtrace run: cannot write the report OUT_M.XLS: Permission denied\n");
 }
 
 // A server that serves the folder, as its lock shows, is used and left running.

@@ -18,7 +18,7 @@ WorkFolder::WorkFolder(const std::optional<std::string>& given) {
 }
 
 WorkFolder::~WorkFolder() {
-  if (!scratch_ || kept_)
+  if (!scratch_)
     return;
   std::error_code ignored;
   fs::remove_all(path_, ignored);

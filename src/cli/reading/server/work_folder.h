@@ -6,8 +6,8 @@
 namespace illumtrace::cli {
 
 // The folder a run works in: one that the user gave, or a new scratch folder
-// under the temporary directory, which is removed with everything in it unless
-// the run kept it.
+// under the temporary directory, which is removed with everything in it at the
+// end of the run.
 class WorkFolder {
  public:
   // The given folder, which exists; without one, a new scratch folder. Throws
@@ -24,15 +24,10 @@ class WorkFolder {
   bool IsScratch() const {
     return scratch_;
   }
-  // Keeps a scratch folder for its report.
-  void Keep() {
-    kept_ = true;
-  }
 
  private:
   std::string path_;
   bool scratch_ = false;
-  bool kept_ = false;
 };
 
 }  // namespace illumtrace::cli
