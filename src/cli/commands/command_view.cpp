@@ -58,7 +58,8 @@ constexpr const char* kHelp =
     "  -h, --help      show this help\n"
     "\n"
     "Exit status: 0 shown; 1 the report cannot be read or is malformed (the\n"
-    "message names the line); 64 wrong command line.\n";
+    "message names the line, or says that the file is an input sheet, for 'illumtrace\n"
+    "check' or 'illumtrace trace'); 64 wrong command line.\n";
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
   ReportViewOf(line);

@@ -78,6 +78,11 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"check missing.txt", 1, "illumtrace check: cannot read the sheet missing.txt: No such file"},
       {"view missing.XLS", 1, "cannot read the report missing.XLS"},
       {"view broken.XLS", 1, "illumtrace view: broken.XLS: line 1: expected the Shift-JIS label"},
+      {"view IN_FM.txt", 1,
+       "illumtrace view: IN_FM.txt is an input sheet, not a report: 'illumtrace check IN_FM.txt' "
+       "shows what the server reads from it, and 'illumtrace trace IN_FM.txt' traces it"},
+      {"compare broken.XLS IN_FM.txt", 1, "illumtrace compare: broken.XLS: line 1: expected"},
+      {"compare IN_FM.txt broken.XLS", 1, "illumtrace compare: IN_FM.txt is an input sheet"},
       {"run missing.txt", 1, "cannot read the sheet missing.txt"},
       {"run IN_FM.txt --dir missing", 1, "--dir missing is not a folder"},
       {"trace IN_FM.txt -o missing/OUT_M.XLS", 1,

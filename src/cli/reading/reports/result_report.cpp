@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/reading/sheets/sheet_recognition.h"
 #include "cli/shared/file_text.h"
 #include "report/report_format.h"
 
@@ -159,6 +160,10 @@ std::string ReadReportFile(const std::string& path, ResultReport& report) {
   try {
     ParseReport(text, report);
   } catch (const ReportFormatError& error) {
+    if (error.line() == 1 && IsInputSheet(path))
+      throw CommandError(path + " is an input sheet, not a report: 'illumtrace check " + path +
+                         "' shows what the server reads from it, and 'illumtrace trace " + path +
+                         "' traces it and shows its report");
     throw CommandError(path + ": " + error.what());
   }
   return text;

@@ -46,7 +46,8 @@ void ParseReport(std::string_view text, ResultReport& report);
 
 // Reads and parses the report at path and returns its bytes. Throws
 // CommandError when the file cannot be read or is malformed (the message names
-// the path and the first bad line).
+// the path and the first bad line, or says that the file is an input sheet and
+// which commands take one).
 std::string ReadReportFile(const std::string& path, ResultReport& report);
 
 // A total as the report writes it ("%f").
