@@ -53,10 +53,14 @@ sanitize:
 	  -DILLUMTRACE_SANITIZE=ON -DILLUMTRACE_TESTS=ON
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 
+# ctest shows the output of failed tests only; the reasons of skipped ones are
+# printed from its JUnit file (test-results.xml, in the build folder).
 test: test-build sanitize
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --output-junit test-results.xml; \
+	  status=$$?; tools/print-skipped-tests $(BUILD_DIR)/test-results.xml; exit $$status
 	ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --output-junit test-results.xml; \
+	  status=$$?; tools/print-skipped-tests $(SANITIZE_DIR)/test-results.xml; exit $$status
 
 demo: build
 	bash examples/demo.sh

@@ -473,7 +473,7 @@ TEST_F(ServerProcessTest, RemovedFolderEndsTheServer) {
 // the server goes on. A run that fits on the caller's thread alone is complete.
 TEST_F(ServerProcessTest, ShortMemoryStillAnswersEveryRun) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs an address space of its own";
+  GTEST_SKIP() << "AddressSanitizer aborts on a full address space; the Release build runs this";
 #endif
   WriteFile(folder_ / "IN_FM.txt", kSmallSheet);
   ASSERT_NO_FATAL_FAILURE(StartIdleServer());
