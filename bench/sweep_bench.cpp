@@ -68,10 +68,12 @@ struct SweepBench {
   bool reportsDiffer = false;
   double overhead = 0;
 
+  // Every round sweeps into the same folder: --force removes the files of the
+  // round before.
   std::string Sweep(const std::string& output) const {
     return std::string("'") + ILLUMTRACE_CLI + "' sweep '" + (folder / "sheet.txt").string() +
            "' --cell " + cell + "=20:40:" + std::to_string(kVariants) + " -o '" +
-           (folder / output).string() + "' >/dev/null";
+           (folder / output).string() + "' --force >/dev/null";
   }
 
   void Compare(const std::string& name, int variant, const std::string& report) {

@@ -12,6 +12,7 @@
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/reading/sweep/sweep_figures.h"
+#include "cli/reading/sweep/sweep_folder.h"
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/sweep_results.h"
 #include "cli/reading/sweep/trace_sweep.h"
@@ -28,13 +29,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption,
                                          "--png",  "--svg", "--pdf"};
-constexpr std::string_view kFlags[] = {"--quiet"};
+constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
     "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
-    "                        [-o DIR] [--figure KEY] [--png|--svg|--pdf PREFIX]\n"
-    "                        [--quiet]\n"
+    "                        [-o DIR [--force]] [--figure KEY]\n"
+    "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
     "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
     "is the sheet with the swept cells' text replaced by their values, every other\n"
@@ -63,7 +64,12 @@ constexpr const char* kHelp =
     "                 on the target (target.efficiency, ...)\n"
     "  -o DIR         write DIR/sweep.csv (a column per swept cell and per figure)\n"
     "                 and each variant's sheet and report, DIR/variant-N.IN_FM.txt\n"
-    "                 and DIR/variant-N.OUT_M.XLS\n"
+    "                 and DIR/variant-N.OUT_M.XLS, N from 1 with leading zeros to\n"
+    "                 the width of the last (variant-01 to variant-11); DIR must\n"
+    "                 be new or empty\n"
+    "  --force        remove an earlier sweep's files from DIR first (its table,\n"
+    "                 variant files and plots; DIR holding anything else is still\n"
+    "                 refused)\n"
     "  --figure KEY   the figure to plot: target.efficiency (the default with a\n"
     "                 target), ratio (the default without), or any key of\n"
     "                 'illumtrace help figures'\n"
@@ -88,6 +94,7 @@ struct SweepRequest {
   std::optional<std::string> folder;
   std::vector<FigureFile> plots;
   bool quiet = false;
+  bool force = false;
 };
 
 SweepRequest ParseRequest(const CommandLine& line) {
@@ -97,6 +104,9 @@ SweepRequest ParseRequest(const CommandLine& line) {
   request.folder = line.Value("-o");
   request.plots = FigureFilesFor(line, request.figures.Plotted().key);
   request.quiet = line.Has("--quiet");
+  request.force = line.Has("--force");
+  if (request.force && !request.folder)
+    throw UsageError("--force needs -o DIR");
   return request;
 }
 
@@ -158,14 +168,6 @@ int WriteResults(const SweepRequest& request, const SweepPlan& plan, SweepResult
   return partial ? kExitInterrupted : kExitSuccess;
 }
 
-void MakeFolder(const std::string& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder))
-    throw CommandError("cannot make the folder " + folder +
-                       (error ? ": " + error.message() : ": a file is in the way"));
-}
-
 int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks& ranks) {
   // Rank 0 reads the sheet, so the other machines of a job need none.
   std::optional<std::string> sheet;
@@ -192,7 +194,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     plan = PlanOnThisRank(*sheet, request, *tracer, warnings);
     if (ranks.Leads()) {
       if (request.folder)
-        MakeFolder(*request.folder);
+        PrepareSweepFolder(*request.folder, request.force);
       // A plot that cannot be written is found out before the sweep, not after.
       for (const FigureFile& plot : request.plots) WriteFileBytes(plot.path, "", "figure");
     }

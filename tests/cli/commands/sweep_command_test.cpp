@@ -175,6 +175,53 @@ TEST(SweepCommand, RefusesBeforeTracingAnything) {
   }
 }
 
+// A sweep into the folder of an earlier one would mix their results: it is
+// refused, or with --force the earlier sweep's files go first; a folder that
+// holds anything else is refused even then. The variants' files are numbered
+// from 1 with leading zeros to the width of the last, as the help says.
+TEST(SweepCommand, KeepsTheResultsOfTwoSweepsApart) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const std::string eleven = "sweep sheet.txt --cell C20=10:30:11 -o out --png out/plot";
+  ASSERT_EQ(RunTool(eleven, folder).status, 0);
+  std::vector<std::string> expected{"plot-ratio.png", "sweep.csv"};
+  for (int v = 1; v <= 11; ++v) {
+    const std::string stem = (v < 10 ? "variant-0" : "variant-") + std::to_string(v);
+    expected.push_back(stem + ".IN_FM.txt");
+    expected.push_back(stem + ".OUT_M.XLS");
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(testing::EntriesOf(folder / "out"), expected);
+  EXPECT_NE(RunTool("sweep --help", folder).out.find("(variant-01 to variant-11)"),
+            std::string::npos);
+
+  const std::string three = "sweep sheet.txt --cell C20=10:30:3 -o out --svg out/map";
+  const auto refused = RunTool(three, folder);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "illumtrace sweep: out holds the files of an earlier sweep (plot-ratio.png and 23 "
+            "more): give --force to remove them first, or name a new or empty folder\n");
+  EXPECT_EQ(testing::EntriesOf(folder / "out"), expected) << "nothing is removed";
+
+  const auto forced = RunTool(three + " --force", folder);
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(
+      testing::EntriesOf(folder / "out"),
+      (std::vector<std::string>{"map-ratio.svg", "sweep.csv", "variant-1.IN_FM.txt",
+                                "variant-1.OUT_M.XLS", "variant-2.IN_FM.txt", "variant-2.OUT_M.XLS",
+                                "variant-3.IN_FM.txt", "variant-3.OUT_M.XLS"}));
+
+  WriteFile(folder / "out/notes.txt", "my notes");
+  const auto foreign = RunTool(three + " --force", folder);
+  EXPECT_EQ(foreign.status, 1);
+  EXPECT_EQ(foreign.err,
+            "illumtrace sweep: out holds notes.txt, which no sweep writes: name a new or empty "
+            "folder for the sweep\n");
+  EXPECT_EQ(ReadFile(folder / "out/notes.txt"), "my notes");
+  EXPECT_TRUE(testing::fs::exists(folder / "out/sweep.csv"));
+  EXPECT_EQ(RunTool("sweep sheet.txt --cell C20=10:30:3 --force", folder).status, 64);
+}
+
 // Ctrl-C in a sweep of 40 slow variants: the variants done are kept, and the
 // table says it is partial.
 TEST(SweepCommand, KeepsThePartialTableWhenInterrupted) {
