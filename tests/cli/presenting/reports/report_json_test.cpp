@@ -42,7 +42,8 @@ TEST(ReportJson, EveryFigureNestedByItsKeyAndNullWhereNotANumber) {
   EXPECT_EQ(json["files"], Json::array({"a-IXY.png"}));
   size_t figuresFound = 0;
   for (const MeritFigure& figure : MeritFigures()) {
-    std::string pointer = "/" + std::string(figure.key);
+    std::string pointer = "/";
+    pointer += figure.key;
     std::replace(pointer.begin(), pointer.end(), '.', '/');
     figuresFound += json.contains(Json::json_pointer(pointer)) ? 1 : 0;
   }
