@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/reports/report_json.h"
@@ -11,8 +12,10 @@
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/server/flag_file.h"
+#include "cli/reading/server/front_end_lock.h"
 #include "cli/reading/server/server_process.h"
 #include "cli/reading/server/work_folder.h"
+#include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -162,6 +165,22 @@ void RunOnce(const std::string& folder, FlagWatch& watch, Server& server) {
   }
 }
 
+// Takes the folder's front-end lock once any other run playing the front end
+// there has ended; none for a scratch folder of this run's, which no other run
+// can know.
+void TakeFrontEndTurn(const WorkFolder& work, std::optional<FrontEndLock>& lock) {
+  if (work.IsScratch())
+    return;
+  lock.emplace(work.path());
+  StatusLine status(stderr);
+  while (!lock->TryTake()) {
+    status.Show("waiting for the other illumtrace run in " + work.path() + " to end");
+    std::this_thread::sleep_for(kFlagLookInterval);
+    if (CaughtInterrupt() != 0)
+      throw Interrupted();
+  }
+}
+
 bool IsSameFile(const std::string& first, const fs::path& second) {
   std::error_code error;
   return fs::equivalent(first, second, error);
@@ -172,7 +191,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const bool json = ReportViewOf(line).json;
   // With --json, standard output holds the JSON object alone.
   std::ostream& said = json ? std::cerr : std::cout;
-  const std::string sheet = ReadFileBytes(sheetPath, "sheet");
+  const std::string sheet = ReadSheetBytes(sheetPath);
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
   const std::optional<std::string> givenFolder = line.Value("--dir");
@@ -182,8 +201,10 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   // Made before the server starts and removed after it has ended.
   WorkFolder work(givenFolder);
   const std::string& folder = work.path();
-  CatchInterrupts();
-  try {
+  // Held until the server this run starts has ended.
+  std::optional<FrontEndLock> turn;
+  TakeFrontEndTurn(work, turn);
+  {
     // Set up before the first write, so that no answer goes unseen.
     FlagWatch watch(folder.c_str());
     Server server;
@@ -205,12 +226,10 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     PresentReport(std::cout, std::cerr, report, line, style);
     if (server.started)
       server.started->WaitForEnd(kEndLimit);
-  } catch (const Interrupted&) {
-    std::cerr << "illumtrace run: interrupted\n";
-    return kExitInterrupted;
   }
+  // An interrupted run keeps no scratch folder.
   if (CaughtInterrupt() != 0)
-    return kExitInterrupted;
+    throw Interrupted();
   if (work.IsScratch()) {
     work.Keep();
     said << (json ? "" : "\n") << "Kept the scratch folder " << folder
