@@ -44,6 +44,9 @@ TEST(ScaleFraction, PlacesValuesAndLeavesTheBackgroundBlank) {
   const ColourScale linear{ScaleKind::kLinear, 0, 8};
   const ColourScale log{ScaleKind::kLog, 0.01, 100};
   const ColourScale diverging{ScaleKind::kDiverging, -4, 4};
+  // Scales whose span overflows a double.
+  const ColourScale hugeLog{ScaleKind::kLog, 1e-6, 1e308};
+  const ColourScale hugeDiverging{ScaleKind::kDiverging, -1e308, 1e308};
   struct Case {
     const ColourScale& scale;
     double value;
@@ -57,6 +60,8 @@ TEST(ScaleFraction, PlacesValuesAndLeavesTheBackgroundBlank) {
       {log, 0, std::nullopt}, {log, kNaN, std::nullopt},
       {diverging, 0, 0.5},    {diverging, -4, 0.0},
       {diverging, 2, 0.75},   {diverging, kNaN, std::nullopt},
+      {hugeLog, 1e308, 1.0},  {hugeLog, 1e151, 0.5},
+      {hugeDiverging, 0, 0.5}, {hugeDiverging, 1e308, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
