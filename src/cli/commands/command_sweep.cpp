@@ -240,9 +240,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     std::cerr << "illumtrace sweep: " << error.what() << "\n";
     ranks.Abort(kExitFailure);
   }
-  // Rank 0 speaks for the job: mpirun ends it with the first status that is not 0.
-  if (!ranks.Leads())
+  // Rank 0 speaks for the job, an interrupted one too: mpirun ends it with the
+  // first status that is not 0.
+  if (!ranks.Leads()) {
+    ForgetInterrupt();
     return kExitSuccess;
+  }
   return WriteResults(request, plan, results);
 }
 

@@ -35,6 +35,10 @@ void IgnoreFileSizeSignal() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+void ForgetInterrupt() {
+  caughtSignal = 0;
+}
+
 int CaughtInterrupt() {
   return caughtSignal;
 }

@@ -17,6 +17,10 @@ void CatchAsInterrupt(int signal);
 // left behind.
 void IgnoreFileSizeSignal();
 
+// Forgets the interrupt caught, in a process that has stopped as asked and
+// whose interruption another process reports (a sweep's rank other than 0).
+void ForgetInterrupt();
+
 // The signal caught, or 0 when none has arrived.
 int CaughtInterrupt();
 
