@@ -46,7 +46,7 @@ class StagedFile {
   std::string placed_;  // where the file goes: the target, or the file a link points to
   std::string what_;
   std::string path_;
-  int descriptor_ = -1;  // the temporary file as made, for Append
+  int descriptor_ = -1;    // the temporary file as made, for Append
   bool appended_ = false;  // the writer appends: an empty file is what it wrote
   int appendError_ = 0;    // the errno of the first failed Append
   bool inPlace_ = false;

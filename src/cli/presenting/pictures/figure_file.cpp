@@ -52,9 +52,11 @@ Surface OpenSurface(const FigureFile& file, StagedFile& staged, double width, do
                                                 static_cast<int>(std::ceil(width)),
                                                 static_cast<int>(std::ceil(height))));
     case FigureFormat::kSvg:
-      return Surface(cairo_svg_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
+      return Surface(
+          cairo_svg_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
     case FigureFormat::kPdf:
-      return Surface(cairo_pdf_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
+      return Surface(
+          cairo_pdf_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
   }
   return nullptr;
 }

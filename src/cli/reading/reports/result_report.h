@@ -45,8 +45,8 @@ class ReportFormatError : public CommandError {
 
 // The longest text "%f" writes of a double: a sign, the 309 digits of the
 // largest one, the point and six decimals.
-inline constexpr size_t kLongestNumberText = 1 + (std::numeric_limits<double>::max_exponent10 + 1) +
-                                             1 + 6;
+inline constexpr size_t kLongestNumberText =
+    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 6;
 
 // How far the command reads a report: its 132 lines, each as long as 41 values
 // of the longest text with their TABs and the line end. A report's totals and

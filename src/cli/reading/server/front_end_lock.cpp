@@ -34,8 +34,8 @@ bool FrontEndLock::TryTake() {
 }
 
 void FrontEndLock::Fail(const char* reason) const {
-  throw CommandError("cannot lock " + path_ + ", which keeps two runs in one folder apart: " +
-                     reason);
+  throw CommandError("cannot lock " + path_ +
+                     ", which keeps two runs in one folder apart: " + reason);
 }
 
 }  // namespace illumtrace::cli
