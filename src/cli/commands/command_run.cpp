@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/reports/report_json.h"
@@ -11,8 +12,10 @@
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/server/flag_file.h"
+#include "cli/reading/server/front_end_lock.h"
 #include "cli/reading/server/server_process.h"
 #include "cli/reading/server/work_folder.h"
+#include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -49,6 +52,10 @@ constexpr const char* kHelp =
     "with \"Z\" at the end; Ctrl-C ends it as well. While the server traces,\n"
     "standard error shows the time elapsed when it is a terminal. Then it names\n"
     "the report and shows it as 'illumtrace view' does.\n"
+    "\n"
+    "One run at a time plays the front end in DIR: it holds a lock on\n"
+    "DIR/flag.txt until the server it started has ended, and a second run in the\n"
+    "same DIR waits for it before it writes anything there.\n"
     "\n"
     "Options:\n"
     "  --dir DIR       the folder to work in, which must let files be made in it\n"
@@ -167,10 +174,24 @@ void RunOnce(const std::string& folder, FlagWatch& watch, Server& server) {
 // The report of a run in a scratch folder, put in place as OUT_M.XLS in the
 // current folder, where trace writes its report too; the scratch folder goes.
 std::string KeepReport(const std::string& serverReport) {
-  StagedFile kept(kReportName, "report");
-  WriteFileBytes(kept.path(), ReadFileBytes(serverReport, "report"), "report");
-  kept.PutInPlace();
+  WriteFileBytes(kReportName, ReadReportBytes(serverReport), "report");
   return kReportName;
+}
+
+// Takes the folder's front-end lock once any other run playing the front end
+// there has ended; none for a scratch folder of this run's, which no other run
+// can know.
+void TakeFrontEndTurn(const WorkFolder& work, std::optional<FrontEndLock>& lock) {
+  if (work.IsScratch())
+    return;
+  lock.emplace(work.path());
+  StatusLine status(stderr);
+  while (!lock->TryTake()) {
+    status.Show("waiting for the other illumtrace run in " + work.path() + " to end");
+    std::this_thread::sleep_for(kFlagLookInterval);
+    if (CaughtInterrupt() != 0)
+      throw Interrupted();
+  }
 }
 
 bool IsSameFile(const std::string& first, const fs::path& second) {
@@ -183,7 +204,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   const bool json = ReportViewOf(line).json;
   // With --json, standard output holds the JSON object alone.
   std::ostream& said = json ? std::cerr : std::cout;
-  const std::string sheet = ReadFileBytes(sheetPath, "sheet");
+  const std::string sheet = ReadSheetBytes(sheetPath);
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
   const std::optional<std::string> givenFolder = line.Value("--dir");
@@ -199,8 +220,10 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
   // Made before the server starts and removed after it has ended.
   WorkFolder work(givenFolder);
   const std::string& folder = work.path();
-  CatchInterrupts();
-  try {
+  // Held until the server this run starts has ended.
+  std::optional<FrontEndLock> turn;
+  TakeFrontEndTurn(work, turn);
+  {
     // Set up before the first write, so that no answer goes unseen.
     FlagWatch watch(folder.c_str());
     Server server;
@@ -223,12 +246,10 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
     PresentReport(std::cout, std::cerr, report, line, style);
     if (server.started)
       server.started->WaitForEnd(kEndLimit);
-  } catch (const Interrupted&) {
-    std::cerr << "illumtrace run: interrupted\n";
-    return kExitInterrupted;
   }
+  // An interrupted run keeps no scratch folder.
   if (CaughtInterrupt() != 0)
-    return kExitInterrupted;
+    throw Interrupted();
   return kExitSuccess;
 }
 

@@ -20,6 +20,7 @@
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/output_paths.h"
 
 namespace illumtrace::cli {
 
@@ -110,13 +111,11 @@ SweepRequest ParseRequest(const CommandLine& line) {
   return request;
 }
 
-// Reads the sheet's bytes as the server reads them, in the tracer's folder,
-// and plans the sweep of its cells.
+// Reads the sheet's bytes as the server reads them and plans the sweep of its
+// cells.
 SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
-                         const VariantTracer& tracer, std::vector<std::string>& warnings) {
-  const std::string copy = tracer.PathOf("sheet.txt");
-  WriteFileBytes(copy, sheet, "sheet copy");
-  const SheetReading reading = ReadSheet(copy);
+                         std::vector<std::string>& warnings) {
+  const SheetReading reading = ReadSheetFromBytes(sheet);
   SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
   if (!request.quiet)
     warnings = FindSheetWarnings(reading);
@@ -153,6 +152,9 @@ int WriteResults(const SweepRequest& request, const SweepPlan& plan, SweepResult
     std::cout << "\nPartial: interrupted with " << results.Done() << " of " << plan.VariantCount()
               << " variants traced.\n";
   std::cout << "\n";
+  // Interrupted before the first variant was done: no file to keep.
+  if (rows.empty())
+    return kExitInterrupted;
   if (request.folder) {
     results.WriteHeldBack();
     const std::string table = (fs::path(*request.folder) / "sweep.csv").string();
@@ -173,7 +175,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   std::optional<std::string> sheet;
   if (ranks.Leads()) {
     try {
-      sheet = ReadFileBytes(sheetPath, "sheet");
+      sheet = ReadSheetBytes(sheetPath);
     } catch (const CommandError&) {
       ranks.ShareSheet(std::nullopt);
       throw;
@@ -191,12 +193,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   std::optional<std::string> failure;
   try {
     tracer.emplace(ranks.Threads());
-    plan = PlanOnThisRank(*sheet, request, *tracer, warnings);
+    plan = PlanOnThisRank(*sheet, request, warnings);
     if (ranks.Leads()) {
       if (request.folder)
         PrepareSweepFolder(*request.folder, request.force);
       // A plot that cannot be written is found out before the sweep, not after.
-      for (const FigureFile& plot : request.plots) WriteFileBytes(plot.path, "", "figure");
+      for (const FigureFile& plot : request.plots) CheckOutputFile(plot.path, "figure");
     }
   } catch (const CommandError& error) {
     failure = error.what();
@@ -210,6 +212,10 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     return kExitFailure;
   }
 
+  // Interrupted before anything was traced: nothing to keep. (The ranks of a
+  // job stop together, in the sweep.)
+  if (ranks.Count() == 1 && CaughtInterrupt() != 0)
+    throw Interrupted();
   SweepResults results(plan, request.figures, request.folder);
   if (ranks.Leads()) {
     if (const std::string binding = ranks.BindingWarning(); !binding.empty())
@@ -218,7 +224,6 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     WriteSweepHeading(std::cout, sheetPath, plan);
     std::cout.flush();
   }
-  CatchInterrupts();
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
   if (ranks.Count() > 1)
@@ -237,9 +242,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     std::cerr << "illumtrace sweep: " << error.what() << "\n";
     ranks.Abort(kExitFailure);
   }
-  // Rank 0 speaks for the job: mpirun ends it with the first status that is not 0.
-  if (!ranks.Leads())
+  // Rank 0 speaks for the job, an interrupted one too: mpirun ends it with the
+  // first status that is not 0.
+  if (!ranks.Leads()) {
+    ForgetInterrupt();
     return kExitSuccess;
+  }
   return WriteResults(request, plan, results);
 }
 

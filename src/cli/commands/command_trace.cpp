@@ -8,9 +8,9 @@
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/reading/merit/target.h"
+#include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
-#include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/output_paths.h"
 #include "cli/shared/staged_file.h"
@@ -36,9 +36,9 @@ constexpr const char* kHelp =
     "the report and shows it as 'illumtrace view' does.\n"
     "\n"
     "The report is written under a temporary name beside REPORT and renamed onto\n"
-    "it when complete: a trace that fails or is interrupted (Ctrl-C, SIGTERM)\n"
-    "leaves an existing REPORT as it was. REPORT and the folder of PREFIX are\n"
-    "checked before tracing starts.\n"
+    "it when complete: a trace that fails or is interrupted (Ctrl-C, SIGTERM,\n"
+    "SIGHUP) leaves an existing REPORT as it was, and no temporary file. REPORT\n"
+    "and the folder of PREFIX are checked before tracing starts.\n"
     "\n"
     "Options:\n"
     "  -o REPORT       where to write the report (default: OUT_M.XLS here)\n"
@@ -89,14 +89,13 @@ class TraceProgressBar {
 };
 
 int RunTrace(const std::string& sheetPath, const CommandLine& line) {
-  CatchInterrupts();
   const TerminalStyle style = ChooseTerminalStyle(line);
   const bool json = ReportViewOf(line).json;
   const std::string reportPath = line.Value("-o").value_or(kReportName);
   RunOptions options;
   // Without the option, 0: every hardware thread.
   options.threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));
-  ReadFileBytes(sheetPath, "sheet");  // the reader itself reads a missing file as empty
+  ReadSheetBytes(sheetPath);  // the reader itself reads a missing file as empty
   if (!line.Has("--quiet"))
     WriteSheetWarnings(std::cerr, sheetPath);
   CheckOutputFile(reportPath, "report");
@@ -110,15 +109,13 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
       options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
         progress.Update(done, total);
       };
-      // Ctrl-C or SIGTERM stops the run at its next block.
+      // An interrupt stops the run at its next block.
       options.stop = &InterruptRequested();
       status = RunSimulation(*model, sheetPath.c_str(), report.path().c_str(), options);
     }
     // An interrupted trace leaves the report as it was, even a complete one.
-    if (status == RunStatus::kStopped || CaughtInterrupt() != 0) {
-      std::cerr << "illumtrace trace: interrupted\n";
-      return kExitInterrupted;
-    }
+    if (status == RunStatus::kStopped || CaughtInterrupt() != 0)
+      throw Interrupted();
     if (status == RunStatus::kFailed)
       throw CommandError("cannot write the report " + reportPath +
                          ": the run could not finish it (out of memory, or the disk refused it)");
@@ -127,7 +124,7 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   if (!json)
     std::cout << "Report: " << reportPath << "\n\n";
   PresentReport(std::cout, std::cerr, reportPath, line, style);
-  return CaughtInterrupt() != 0 ? kExitInterrupted : kExitSuccess;
+  return kExitSuccess;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cli/presenting/reports/report_figure_text.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/shared/exit_status.h"
+#include "cli/shared/interrupts.h"
 #include "cli/tool_version.h"
 
 namespace illumtrace::cli {
@@ -77,8 +78,12 @@ std::string MissingOperands(const Subcommand& command, size_t given) {
   return missing;
 }
 
+// Every command ends on an interrupt through its own code, which removes what
+// it made (staged files, scratch folders, a server it started), and says so.
 int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   const std::string prefix = std::string("illumtrace ") + command.name + ": ";
+  CatchInterrupts();
+  IgnoreFileSizeSignal();
   try {
     std::vector<std::string_view> options(command.valueOptions.begin(), command.valueOptions.end());
     options.push_back(kColourOption);
@@ -92,13 +97,21 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
       throw UsageError("missing " + MissingOperands(command, line.operands.size()));
     if (line.operands.size() > command.operandCount)
       throw UsageError("unexpected operand '" + line.operands[command.operandCount] + "'");
-    return command.run(line.operands[0], line);
+    const int status = command.run(line.operands[0], line);
+    if (CaughtInterrupt() != 0)
+      throw Interrupted();
+    if (!std::cout.flush())
+      throw CommandError("cannot write the standard output");
+    return status;
   } catch (const UsageError& error) {
     std::cerr << prefix << error.what() << "\nTry 'illumtrace " << command.name << " --help'.\n";
     return kExitUsage;
   } catch (const CommandError& error) {
     std::cerr << prefix << error.what() << "\n";
-    return kExitFailure;
+    return CaughtInterrupt() != 0 ? kExitInterrupted : kExitFailure;
+  } catch (const Interrupted&) {
+    std::cerr << prefix << "interrupted\n";
+    return kExitInterrupted;
   }
 }
 

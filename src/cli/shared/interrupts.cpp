@@ -21,6 +21,7 @@ void RecordSignal(int signal) {
 void CatchInterrupts() {
   CatchAsInterrupt(SIGINT);
   CatchAsInterrupt(SIGTERM);
+  CatchAsInterrupt(SIGHUP);
 }
 
 void CatchAsInterrupt(int signal) {
@@ -28,6 +29,14 @@ void CatchAsInterrupt(int signal) {
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
+}
+
+void IgnoreFileSizeSignal() {
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void ForgetInterrupt() {
+  caughtSignal = 0;
 }
 
 int CaughtInterrupt() {

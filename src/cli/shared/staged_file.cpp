@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "cli/shared/exit_status.h"
 
@@ -42,22 +43,47 @@ StagedFile::StagedFile(const std::string& target, const char* what)
   for (int attempt = 0;; ++attempt) {
     path_ = (targetPath.parent_path() / (stem + "-" + std::to_string(attempt) + ".part")).string();
     // 0666 less the umask, as a new file written in place would get.
-    const int descriptor = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-      close(descriptor);
+    descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor_ >= 0)
       return;
-    }
     if (errno != EEXIST || attempt + 1 == kNameAttempts)
       Fail(std::strerror(errno));
   }
 }
 
 StagedFile::~StagedFile() {
+  if (descriptor_ >= 0)
+    close(descriptor_);
   if (!inPlace_)
     unlink(path_.c_str());
 }
 
+bool StagedFile::Append(const void* bytes, size_t count) noexcept {
+  appended_ = true;
+  const char* next = static_cast<const char*>(bytes);
+  while (appendError_ == 0 && count > 0) {
+    const ssize_t written = write(descriptor_, next, count);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0) {
+      appendError_ = written < 0 ? errno : ENOSPC;
+      break;
+    }
+    next += written;
+    count -= static_cast<size_t>(written);
+  }
+  return appendError_ == 0;
+}
+
+const char* StagedFile::AppendFailure() const {
+  return appendError_ != 0 ? std::strerror(appendError_) : nullptr;
+}
+
 void StagedFile::PutInPlace() {
+  if (const char* failure = AppendFailure())
+    Fail(failure);
+  if (const int made = std::exchange(descriptor_, -1); made >= 0 && close(made) != 0)
+    Fail(std::strerror(errno));
   // Opened anew: the writer may have replaced the file that was made for it.
   const int descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0)
@@ -67,7 +93,7 @@ void StagedFile::PutInPlace() {
   const char* failure = nullptr;
   if (fstat(descriptor, &written) != 0)
     failure = std::strerror(errno);
-  else if (written.st_size == 0)
+  else if (written.st_size == 0 && !appended_)
     failure = "nothing was written";
   else if (stat(placed_.c_str(), &existing) == 0 &&
            fchmod(descriptor, existing.st_mode & 07777) != 0)

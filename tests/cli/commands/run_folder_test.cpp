@@ -2,6 +2,7 @@
 // the report it keeps, folders it cannot write in, a server already serving the
 // folder, and the command installed with its server.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,6 +92,51 @@ TEST(RunFolder, UsesTheServerThatServesTheFolder) {
   EXPECT_EQ(ReadFile(work / "OUT_M.XLS"), ReportOfRunSimulation(folder / "sheet.txt", folder));
   EXPECT_EQ(ReadFile(work / "flag.txt"), "2");
   EXPECT_FALSE(server.HasEnded());
+}
+
+// Two runs at once in one folder take turns: the second waits for the first to
+// end, and each shows the report of its own sheet. Where the turn cannot be
+// taken, a run fails at once.
+TEST(RunFolder, TwoRunsInOneFolderTakeTurns) {
+  TempFolder folder;
+  TempFolder work;
+  const std::string sheets[2] = {testing::kSmallSheet, testing::kSmallSheet};
+  std::string totals[2];
+  for (int index = 0; index < 2; ++index) {
+    std::string sheet = sheets[index];
+    if (index == 1)
+      sheet.replace(sheet.find("SRC_NPHI\t\t4"), 11, "SRC_NPHI\t\t6");
+    const std::string path = folder / ("sheet" + std::to_string(index) + ".txt");
+    WriteFile(path, sheet);
+    const std::string report = ReportOfRunSimulation(path, folder);
+    totals[index] =
+        "Total ray weight (every traced ray):   " +
+        report.substr(report.find("\t\t") + 2, report.find('\r') - report.find("\t\t") - 2);
+  }
+  ASSERT_NE(totals[0], totals[1]);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    SCOPED_TRACE(attempt);
+    pid_t runs[2];
+    for (int index = 0; index < 2; ++index)
+      runs[index] = testing::StartTool({"run", folder / ("sheet" + std::to_string(index) + ".txt"),
+                                        "--dir", work.path().string(), "--quiet"},
+                                       folder / ("out" + std::to_string(index)));
+    for (int index = 0; index < 2; ++index) {
+      int status = -1;
+      ASSERT_EQ(waitpid(runs[index], &status, 0), runs[index]);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      const std::string out = ReadFile(folder / ("out" + std::to_string(index)));
+      EXPECT_NE(out.find(totals[index]), std::string::npos) << out;
+    }
+  }
+
+  TempFolder unlockable;
+  fs::create_symlink("missing/flag.txt", unlockable / "flag.txt");
+  const auto refused = RunTool("run sheet0.txt --dir '" + unlockable.path().string() + "'", folder);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "illumtrace run: cannot lock " + unlockable / "flag.txt" +
+                             ", which keeps two runs in one folder apart: No such file or "
+                             "directory\n");
 }
 
 // Installed by CMake's rules, the command starts the server installed beside it.

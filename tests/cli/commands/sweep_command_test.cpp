@@ -291,5 +291,24 @@ TEST(SweepCommand, SharesTheVariantsAmongMpiRanks) {
   EXPECT_TRUE(testing::fs::is_regular_file(shared / "out/plot-ratio.png"));
 }
 
+// A job that taskset keeps to one core, started with --bind-to none, is not
+// bound by mpirun: its rank traces on that core without a warning.
+TEST(SweepCommand, WarnsOfNoBindingWhereTasksetLimitsTheJob) {
+  if (std::system("command -v mpirun >/dev/null 2>&1 && command -v taskset >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "mpirun or taskset is not installed (Debian: openmpi-bin, util-linux)";
+  if (std::thread::hardware_concurrency() < 2)
+    GTEST_SKIP() << "one hardware thread: every share is one core";
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const auto result = RunInFolder("ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
+                                      ":detect_leaks=0' taskset -c 0 mpirun -n 1 --bind-to none " +
+                                      (geteuid() == 0 ? "--allow-run-as-root '" : "'") +
+                                      ILLUMTRACE_CLI + "' sweep sheet.txt --cell C20=10:30:2",
+                                  folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err.find("bound"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace illumtrace::cli

@@ -66,11 +66,11 @@ TEST(TraceOutput, ReplacesTheReportWhenCompleteAndOnlyThen) {
   }
 }
 
-// Ctrl-C or SIGTERM while tracing: status 130, the previous report as it was
-// and no temporary file left.
+// Ctrl-C, SIGTERM or SIGHUP while tracing: status 130, the previous report as
+// it was and no temporary file left.
 TEST(TraceOutput, LeavesTheReportAsItWasWhenInterrupted) {
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
     TempFolder folder;
     WriteFile(folder / "sheet.txt", testing::EndlessSheet());
     WriteFile(folder / "keep.xls", kPreviousReport);

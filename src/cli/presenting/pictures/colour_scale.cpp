@@ -39,18 +39,23 @@ std::optional<double> ScaleFraction(const ColourScale& scale, double value) {
         return 0.0;
       fraction = value / scale.high;
       break;
-    case ScaleKind::kLog:
+    case ScaleKind::kLog: {
       if (!(value > 0) || !std::isfinite(value))
         return std::nullopt;
-      // A map of one value throughout lies at the head of its scale.
-      fraction = scale.high > scale.low
-                     ? std::log(value / scale.low) / std::log(scale.high / scale.low)
-                     : 1;
+      // Logarithms apart, not of a ratio, which overflows for a scale from
+      // 1e-6 to 1e308. A map of one value throughout lies at the head of its
+      // scale.
+      const double decades = std::log(scale.high) - std::log(scale.low);
+      fraction = decades > 0 ? (std::log(value) - std::log(scale.low)) / decades : 1;
       break;
+    }
     case ScaleKind::kDiverging:
       if (std::isnan(value))
         return std::nullopt;
-      fraction = ShowsNothing(scale) ? 0.5 : (value - scale.low) / (scale.high - scale.low);
+      // In halves, which are exact: the span of -1e308 to 1e308 overflows.
+      fraction = ShowsNothing(scale)
+                     ? 0.5
+                     : (value / 2 - scale.low / 2) / (scale.high / 2 - scale.low / 2);
       break;
   }
   return std::clamp(fraction, 0.0, 1.0);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/staged_file.h"
 
 namespace illumtrace::cli {
 
@@ -37,23 +38,36 @@ struct ContextRelease {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 using Context = std::unique_ptr<cairo_t, ContextRelease>;
 
-Surface OpenSurface(const FigureFile& file, double width, double height) {
+// Cairo's output goes into the staged file; a failed write ends Cairo's
+// drawing with a write error, and the staged file keeps the system's reason.
+cairo_status_t AppendToStagedFile(void* staged, const unsigned char* bytes, unsigned int count) {
+  return static_cast<StagedFile*>(staged)->Append(bytes, count) ? CAIRO_STATUS_SUCCESS
+                                                                : CAIRO_STATUS_WRITE_ERROR;
+}
+
+Surface OpenSurface(const FigureFile& file, StagedFile& staged, double width, double height) {
   switch (file.format) {
     case FigureFormat::kPng:
       return Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
                                                 static_cast<int>(std::ceil(width)),
                                                 static_cast<int>(std::ceil(height))));
     case FigureFormat::kSvg:
-      return Surface(cairo_svg_surface_create(file.path.c_str(), width, height));
+      return Surface(
+          cairo_svg_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
     case FigureFormat::kPdf:
-      return Surface(cairo_pdf_surface_create(file.path.c_str(), width, height));
+      return Surface(
+          cairo_pdf_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
   }
   return nullptr;
 }
 
-[[noreturn]] void Fail(const FigureFile& file, cairo_status_t status) {
+// A failed write is said as the system says it: "No space left on device".
+void FailOnStatus(const FigureFile& file, const StagedFile& staged, cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS)
+    return;
+  const char* appendFailure = staged.AppendFailure();
   throw CommandError("cannot write the figure " + file.path + ": " +
-                     cairo_status_to_string(status));
+                     (appendFailure != nullptr ? appendFailure : cairo_status_to_string(status)));
 }
 
 }  // namespace
@@ -69,26 +83,25 @@ std::vector<FigureFile> FigureFilesFor(const CommandLine& line, std::string_view
 
 void WriteFigure(const FigureFile& file, double width, double height,
                  const std::function<void(cairo_t*)>& draw) {
-  const Surface surface = OpenSurface(file, width, height);
-  if (const cairo_status_t status = cairo_surface_status(surface.get()); status)
-    Fail(file, status);
+  StagedFile staged(file.path, "figure");
   {
-    const Context context(cairo_create(surface.get()));
-    cairo_set_source_rgb(context.get(), 1, 1, 1);
-    cairo_paint(context.get());
-    draw(context.get());
-    if (const cairo_status_t status = cairo_status(context.get()); status)
-      Fail(file, status);
+    const Surface surface = OpenSurface(file, staged, width, height);
+    FailOnStatus(file, staged, cairo_surface_status(surface.get()));
+    {
+      const Context context(cairo_create(surface.get()));
+      cairo_set_source_rgb(context.get(), 1, 1, 1);
+      cairo_paint(context.get());
+      draw(context.get());
+      FailOnStatus(file, staged, cairo_status(context.get()));
+    }
+    if (file.format == FigureFormat::kPng)
+      FailOnStatus(file, staged,
+                   cairo_surface_write_to_png_stream(surface.get(), AppendToStagedFile, &staged));
+    // SVG and PDF are written out when the surface is finished.
+    cairo_surface_finish(surface.get());
+    FailOnStatus(file, staged, cairo_surface_status(surface.get()));
   }
-  if (file.format == FigureFormat::kPng) {
-    if (const cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.path.c_str());
-        status)
-      Fail(file, status);
-  }
-  // SVG and PDF are written out when the surface is finished.
-  cairo_surface_finish(surface.get());
-  if (const cairo_status_t status = cairo_surface_status(surface.get()); status)
-    Fail(file, status);
+  staged.PutInPlace();
 }
 
 void MeasureOnScratch(const std::function<void(cairo_t*)>& measure) {

@@ -44,10 +44,10 @@ std::string DifferenceCharacters(double value, double largest, int cellWidth) {
   const char sign = value > 0 ? '+' : '-';
   if (cellWidth == 1)
     return std::string(1, sign);
-  const int steps =
-      std::clamp(static_cast<int>(std::ceil(std::fabs(value) / largest * kDifferenceSteps)), 1,
-                 kDifferenceSteps);
-  return std::string(1, sign) + std::to_string(steps);
+  // Clamped before it becomes an integer: an infinite difference is the largest.
+  const int steps = static_cast<int>(std::clamp(
+      std::ceil(std::fabs(value) / largest * kDifferenceSteps), 1.0, double{kDifferenceSteps}));
+  return {sign, static_cast<char>('0' + steps)};
 }
 
 // The y axis is labelled at its outer cells and at the centre cell.

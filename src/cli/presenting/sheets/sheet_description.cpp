@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/merit/figures_of_merit.h"
 #include "cli/reading/sheets/cell_names.h"
 #include "cli/reading/sheets/surface_cells.h"
 #include "cli/reading/sheets/surface_types.h"
@@ -64,8 +65,8 @@ void WriteRunSize(std::ostream& out, const SheetReading& sheet) {
       << " rad (20.5 cells of BIN_UV)\n"
          "    counts neither in IUV nor in IXY, so BIN_UV also sets the transmitted weight\n";
   out << "  IUV_P watches IXY cell [" << m.P_I << "][" << m.P_J << "], centred on x "
-      << ShortNumber((m.P_I - kCentreCell) * m.BIN_XY, 6) << " mm, y "
-      << ShortNumber((m.P_J - kCentreCell) * m.BIN_XY, 6) << " mm\n";
+      << ShortNumber(CellCentre(m.BIN_XY, m.P_I), 6) << " mm, y "
+      << ShortNumber(CellCentre(m.BIN_XY, m.P_J), 6) << " mm\n";
 }
 
 std::string CellValue(const SimulationModel& m, int s, const SurfaceColumn& column) {

@@ -142,9 +142,12 @@ std::vector<ProfileCurve> LensArrayCurves(const SimulationModel& m, int s, Secti
   if (ResolvesLenses(reach, pitch)) {
     const double size = std::fabs(pitch);
     step = size / kLensSamples;
-    // Every lenslet's vertex and edge.
+    // Every lenslet's vertex and edge. The lenslets across the span are few, but
+    // a far decentre leaves `first` anywhere, even infinite: counted, not
+    // walked to.
     const double first = NearestLens(-reach, size, d.across);
-    for (int k = 0; first + k * size <= reach + size; ++k) {
+    const int lenslets = static_cast<int>(std::ceil(2 * reach / size)) + 1;
+    for (int k = 0; k <= lenslets && first + k * size <= reach + size; ++k) {
       marks.push_back(first + k * size);
       marks.push_back(first + (k + 0.5) * size);
     }

@@ -48,7 +48,8 @@ Moments MomentsOf(const Histogram& histogram) {
 }  // namespace
 
 double CellCentre(double cellSize, int cell) {
-  return (cell - kCentreCell) * cellSize;
+  // In reals: a watched cell read from a sheet may be any integer.
+  return (static_cast<double>(cell) - kCentreCell) * cellSize;
 }
 
 double CellLight(double value) {

@@ -15,7 +15,8 @@ struct Histogram {
   double cellSize = 0;
 };
 
-// The centre of a cell on either axis: cell 20 is centred on zero.
+// The centre of a cell on either axis: cell 20 is centred on zero. Any cell
+// number, on the map or off it (a watched cell).
 double CellCentre(double cellSize, int cell);
 
 // The light a cell holds: its value when finite and positive, 0 otherwise.

@@ -155,8 +155,12 @@ void ParseReport(std::string_view text, ResultReport& report) {
   lines.ExpectEnd();
 }
 
+std::string ReadReportBytes(const std::string& path, const char* what) {
+  return ReadFileBytes(path, what, kReportReadLimit);
+}
+
 std::string ReadReportFile(const std::string& path, ResultReport& report) {
-  std::string text = ReadFileBytes(path, "report");
+  std::string text = ReadReportBytes(path);
   try {
     ParseReport(text, report);
   } catch (const ReportFormatError& error) {

@@ -3,11 +3,14 @@
 // Reading a report OUT_M.XLS back, and presenting it: totals and pictures.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/file_text.h"
 #include "model/simulation_model.h"
+#include "report/report_format.h"
 
 namespace illumtrace::cli {
 
@@ -39,6 +42,24 @@ class ReportFormatError : public CommandError {
  private:
   int line_;
 };
+
+// The longest text "%f" writes of a double: a sign, the 309 digits of the
+// largest one, the point and six decimals.
+inline constexpr size_t kLongestNumberText =
+    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 6;
+
+// How far the command reads a report: its 132 lines, each as long as 41 values
+// of the longest text with their TABs and the line end. A report's totals and
+// cell sizes may be huge; its lines are far shorter.
+inline constexpr ReadLimit kReportReadLimit{
+    size_t{kReportLines} *
+        (size_t{kCells} * (kLongestNumberText + kCellSeparator.size()) + kLineEnd.size()),
+    "more than a report of 132 lines holds"};
+
+// The report's bytes, from a regular file no larger than kReportReadLimit; the
+// WHAT names it in messages ("report"). Throws CommandError when it cannot be
+// read.
+std::string ReadReportBytes(const std::string& path, const char* what = "report");
 
 // Parses the text of a report: 132 lines ended by CR LF or LF, the Shift-JIS
 // labels compared as bytes. Throws ReportFormatError naming the first bad line.

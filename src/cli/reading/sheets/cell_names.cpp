@@ -20,7 +20,10 @@ std::optional<CellPlace> ParseCellName(std::string_view name) {
   constexpr size_t kMaxDigits = 5;
   size_t letters = 0;
   int column = 0;
-  while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters]))) {
+  // One letter more than a name may have is enough to refuse it, and the column
+  // number stays small.
+  while (letters <= kMaxLetters && letters < name.size() &&
+         std::isalpha(static_cast<unsigned char>(name[letters]))) {
     column = column * 26 + (std::toupper(static_cast<unsigned char>(name[letters])) - 'A' + 1);
     ++letters;
   }

@@ -1,5 +1,8 @@
 #include "cli/reading/sheets/grid_overflow.h"
 
+#include <cstdio>
+#include <new>
+
 #include "cli/reading/sheets/cell_text.h"
 #include "input/sheet_tokens.h"
 
@@ -60,9 +63,16 @@ class OverflowNotingSink {
 
 }  // namespace
 
-GridOverflow ReadSheetGridNotingOverflow(const char* path, InputGrid& grid) {
+GridOverflow ReadSheetGridNotingOverflow(std::string_view sheet, InputGrid& grid) {
   OverflowNotingSink sink(grid);
-  TokeniseSheetFile(path, sink);
+  if (sheet.empty())
+    return sink.Finish();
+  // The reader's own tokeniser, over the bytes as a stream; they are only read.
+  std::FILE* bytes = fmemopen(const_cast<char*>(sheet.data()), sheet.size(), "rb");
+  if (bytes == nullptr)
+    throw std::bad_alloc();
+  TokeniseSheet(bytes, sink);
+  std::fclose(bytes);
   return sink.Finish();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/read_input_sheet.h"
@@ -32,9 +33,8 @@ struct GridOverflow {
   NumbersBeyondGrid beyondLastRow;
 };
 
-// Reads the sheet at path into the grid exactly as the server's reader does,
-// and notes what the grid drops. A missing file leaves the grid empty and
-// notes nothing.
-GridOverflow ReadSheetGridNotingOverflow(const char* path, InputGrid& grid);
+// Fills the grid from the sheet's bytes exactly as the server's reader does,
+// and notes what the grid drops, reading to the end of the bytes.
+GridOverflow ReadSheetGridNotingOverflow(std::string_view sheet, InputGrid& grid);
 
 }  // namespace illumtrace::cli

@@ -18,13 +18,19 @@ int SheetReading::LastReadColumn() const {
   return LastIndexColumn(*model);
 }
 
+std::string ReadSheetBytes(const std::string& path) {
+  return ReadFileBytes(path, "sheet", kSheetReadLimit);
+}
+
 SheetReading ReadSheet(const std::string& path) {
-  // The reader itself reads a missing file as empty.
-  const std::string bytes = ReadFileBytes(path, "sheet");
+  return ReadSheetFromBytes(ReadSheetBytes(path));
+}
+
+SheetReading ReadSheetFromBytes(std::string_view bytes) {
   SheetReading reading;
   reading.utf16 = FindUtf16Encoding(bytes);
   reading.grid = std::make_unique<InputGrid>();
-  reading.overflow = ReadSheetGridNotingOverflow(path.c_str(), *reading.grid);
+  reading.overflow = ReadSheetGridNotingOverflow(bytes, *reading.grid);
   reading.model = std::make_unique<SimulationModel>();
   SimulationModel& m = *reading.model;
   m.PI_VALUE = kPiValue;

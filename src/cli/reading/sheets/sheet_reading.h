@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/reading/sheets/grid_overflow.h"
+#include "cli/shared/file_text.h"
 #include "input/read_input_sheet.h"
 #include "model/simulation_model.h"
 
@@ -38,7 +40,26 @@ struct SheetReading {
   int LastReadColumn() const;
 };
 
-// Reads the sheet at path. Throws CommandError when it cannot be read.
+// The largest sheet that fits the server's grid: every cell of every row full,
+// the cells parted by TABs, each row ended by CR LF.
+inline constexpr size_t kLargestGridSheet =
+    size_t{kSheetRows} * (size_t{kSheetColumns} * (kCellBytes - 1) + (kSheetColumns - 1) + 2);
+
+// How far the command reads a sheet: the server reads no further than the end
+// of the grid's last row, and check looks beyond the grid for numbers it
+// drops, so the command reads up to twice the largest sheet that fits it.
+inline constexpr ReadLimit kSheetReadLimit{2 * kLargestGridSheet,
+                                           "twice the largest sheet that fits the server's grid"};
+
+// The sheet's bytes, from a regular file no larger than kSheetReadLimit.
+// Throws CommandError when it cannot be read.
+std::string ReadSheetBytes(const std::string& path);
+
+// Reads the sheet at path (ReadSheetBytes). Throws CommandError when it cannot
+// be read.
 SheetReading ReadSheet(const std::string& path);
+
+// The sheet of these bytes, as the server reads it from a file that holds them.
+SheetReading ReadSheetFromBytes(std::string_view bytes);
 
 }  // namespace illumtrace::cli

@@ -2,6 +2,7 @@
 
 #include <mpi.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,19 @@ constexpr int64_t kFinished = -1;
 
 bool StartedByMpirun() {
   return std::getenv("OMPI_COMM_WORLD_SIZE") != nullptr;
+}
+
+// The cores of the machine that the rank's launcher (mpirun, or its daemon on
+// another machine) may run on: all of them, or those that taskset or a batch
+// system left it. The ranks on the machine share these; mpirun's binding may
+// leave a rank fewer of its own.
+unsigned LauncherCores(unsigned hardwareThreads) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(getppid(), sizeof allowed, &allowed) != 0)
+    return hardwareThreads;
+  const auto cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return cores > 0 && cores < hardwareThreads ? cores : hardwareThreads;
 }
 
 }  // namespace
@@ -47,11 +61,13 @@ SweepRanks::SweepRanks() {
   MPI_Comm_rank(machine, &here);
   MPI_Comm_size(machine, &ranksHere);
   MPI_Comm_free(&machine);
+  threads_ = LauncherCores(threads_);
   const unsigned share = threads_ / ranksHere;
   const unsigned extra = static_cast<unsigned>(here) < threads_ % ranksHere ? 1 : 0;
   threads_ = share + extra > 0 ? share + extra : 1;
   // mpirun binds each of a few ranks to one core unless told --bind-to none;
-  // more threads than the rank's cores would only take turns.
+  // more threads than the rank's cores would only take turns. A rank has fewer
+  // cores than its share only when it was bound below what its launcher has.
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {

@@ -33,8 +33,9 @@ class SweepRanks {
     return rank_ == 0;
   }
 
-  // This rank's share of the machine's hardware threads: they are divided among
-  // the ranks that run on the same machine.
+  // This rank's share of the machine's hardware threads: those its launcher may
+  // use (taskset may leave it fewer) are divided among the ranks that run on the
+  // same machine.
   unsigned Threads() const;
   // When mpirun bound this rank to fewer cores than its share: why it traces on
   // fewer threads, and what to do; empty otherwise.

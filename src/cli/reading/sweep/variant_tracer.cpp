@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/reading/reports/result_report.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
@@ -28,7 +29,9 @@ std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
   const std::string sheetPath = PathOf(kInputSheetName);
   const std::string reportPath = PathOf(kReportName);
   WriteFileBytes(sheetPath, sheet, "variant sheet");
-  WriteFileBytes(reportPath, "", "variant report");  // the run writes none where it cannot
+  // The run writes a report or fails; the last variant's can never pass for this one's.
+  std::error_code ignored;
+  std::filesystem::remove(reportPath, ignored);
   RunOptions options;
   options.team = &team_;
   options.onLaunchPointDone = onLaunchPointDone;
@@ -42,7 +45,7 @@ std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
     case RunStatus::kCompleted:
       break;
   }
-  return ReadFileBytes(reportPath, "variant report");
+  return ReadReportBytes(reportPath, "variant report");
 }
 
 }  // namespace illumtrace::cli

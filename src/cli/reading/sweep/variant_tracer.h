@@ -28,10 +28,10 @@ class VariantTracer {
   std::optional<std::string> Trace(const std::string& sheet,
                                    const LaunchPointDone& onLaunchPointDone = {});
 
+ private:
   // A path in the scratch folder.
   std::string PathOf(const char* name) const;
 
- private:
   std::string folder_;
   TracerTeam team_;
   std::unique_ptr<SimulationModel> model_ = std::make_unique<SimulationModel>();

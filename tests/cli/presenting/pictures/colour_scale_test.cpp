@@ -44,19 +44,24 @@ TEST(ScaleFraction, PlacesValuesAndLeavesTheBackgroundBlank) {
   const ColourScale linear{ScaleKind::kLinear, 0, 8};
   const ColourScale log{ScaleKind::kLog, 0.01, 100};
   const ColourScale diverging{ScaleKind::kDiverging, -4, 4};
+  // Scales whose span overflows a double.
+  const ColourScale hugeLog{ScaleKind::kLog, 1e-6, 1e308};
+  const ColourScale hugeDiverging{ScaleKind::kDiverging, -1e308, 1e308};
   struct Case {
     const ColourScale& scale;
     double value;
     std::optional<double> fraction;
   };
   const Case cases[] = {
-      {linear, 2, 0.25},      {linear, 0, 0.0},
-      {linear, -3, 0.0},      {linear, kNaN, 0.0},
-      {linear, 9, 1.0},       {log, 1, 0.5},
-      {log, 100, 1.0},        {log, 0.001, 0.0},
-      {log, 0, std::nullopt}, {log, kNaN, std::nullopt},
-      {diverging, 0, 0.5},    {diverging, -4, 0.0},
-      {diverging, 2, 0.75},   {diverging, kNaN, std::nullopt},
+      {linear, 2, 0.25},       {linear, 0, 0.0},
+      {linear, -3, 0.0},       {linear, kNaN, 0.0},
+      {linear, 9, 1.0},        {log, 1, 0.5},
+      {log, 100, 1.0},         {log, 0.001, 0.0},
+      {log, 0, std::nullopt},  {log, kNaN, std::nullopt},
+      {diverging, 0, 0.5},     {diverging, -4, 0.0},
+      {diverging, 2, 0.75},    {diverging, kNaN, std::nullopt},
+      {hugeLog, 1e308, 1.0},   {hugeLog, 1e151, 0.5},
+      {hugeDiverging, 0, 0.5}, {hugeDiverging, 1e308, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -77,5 +77,17 @@ TEST(WriteSheetDescription, CountsTheRaysOfTheLargestSheet) {
   EXPECT_NE(LineStartingWith(out.str(), "  rays:").find("= 8e+23"), std::string::npos) << out.str();
 }
 
+// The watched cell may be any integer; its centre is placed without overflow.
+TEST(WriteSheetDescription, PlacesAWatchedCellFarOffTheMap) {
+  const std::map<Cell, std::string> cells = {
+      {{10, 2}, "0.5"}, {{12, 2}, "2147483647"}, {{12, 3}, "-2147483648"}};
+  std::ostringstream out;
+  WriteSheetDescription(out, ReadSheetFromBytes(testing::SheetText(cells)));
+  EXPECT_EQ(LineStartingWith(out.str(), "  IUV_P watches"),
+            "  IUV_P watches IXY cell [2147483647][-2147483648], centred on x 1.07374e+09 mm, y "
+            "-1.07374e+09 mm")
+      << out.str();
+}
+
 }  // namespace
 }  // namespace illumtrace::cli

@@ -25,7 +25,7 @@ TEST(ReadSheetGridNotingOverflow, FillsTheGridAsTheReaderDoes) {
   const auto server = std::make_unique<InputGrid>();
   const auto checker = std::make_unique<InputGrid>();
   ReadSheetGrid(path.c_str(), *server);
-  ReadSheetGridNotingOverflow(path.c_str(), *checker);
+  ReadSheetGridNotingOverflow(bytes, *checker);
   EXPECT_EQ(std::memcmp(server.get(), checker.get(), sizeof(InputGrid)), 0);
 }
 
@@ -35,11 +35,8 @@ TEST(ReadSheetGridNotingOverflow, NotesCutCellsAndNumbersBeyondTheGrid) {
   sheet += std::string(29, '\t') + "AD1\tnote\t7\t8\n";  // AE2 is a label, AF2 and AG2 numbers
   for (int row = 2; row < 125; ++row) sheet += "\n";
   sheet += "\t0.25\t" + std::string(100, 'x');  // B126, then C126 without a line end
-  testing::TempFolder folder;
-  const std::string path = folder / "IN_FM.txt";
-  testing::WriteFile(path, sheet);
   const auto grid = std::make_unique<InputGrid>();
-  const GridOverflow overflow = ReadSheetGridNotingOverflow(path.c_str(), *grid);
+  const GridOverflow overflow = ReadSheetGridNotingOverflow(sheet, *grid);
 
   ASSERT_EQ(overflow.overlongCells.size(), 1u);
   EXPECT_EQ(overflow.overlongCells[0].row, 0);

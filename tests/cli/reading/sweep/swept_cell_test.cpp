@@ -15,7 +15,8 @@ TEST(SweptCell, ParsesSpreadsheetCellNames) {
   EXPECT_EQ(ParseCellName("c3"), (CellPlace{2, 2}));
   EXPECT_EQ(ParseCellName("AD120"), (CellPlace{119, 29}));
   EXPECT_EQ(ParseCellName("AA1"), (CellPlace{0, 26}));
-  for (const char* bad : {"", "C", "23", "C0", "C05", "C2x", "3C", "C-1", "ABCD1", "C123456"})
+  for (const char* bad :
+       {"", "C", "23", "C0", "C05", "C2x", "3C", "C-1", "ABCD1", "C123456", "AAAAAAAAAAAAAAAA1"})
     EXPECT_EQ(ParseCellName(bad), std::nullopt) << bad;
 }
 
