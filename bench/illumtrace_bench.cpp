@@ -19,8 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,11 +39,6 @@
 namespace {
 
 using illumtrace::SimulationModel;
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Surface steps of the run whose sheet and fan the model holds: rays of
 // non-negative weight, times the passes, times the surfaces. The weight depends on
@@ -75,7 +68,6 @@ double PeakMegabytes() {
 struct BenchSheet {
   std::string name;
   double targetEfficiency;
-  std::filesystem::path report;
   std::unique_ptr<SimulationModel> prepared = std::make_unique<SimulationModel>();
   double steps = 0;
   std::string referenceReport;
@@ -88,9 +80,8 @@ struct BenchSheet {
 };
 
 // The report of a traced model, as the run writes it.
-std::string ReportOf(SimulationModel& m, const std::filesystem::path& path) {
-  illumtrace::WriteReport(m, std::fopen(path.c_str(), "wb"));
-  return FileBytes(path);
+std::string ReportOf(SimulationModel& m) {
+  return illumtrace::ComposeReport(m);
 }
 
 void TraceSheet(benchmark::State& state, BenchSheet* sheet, unsigned threads) {
@@ -108,7 +99,7 @@ void TraceSheet(benchmark::State& state, BenchSheet* sheet, unsigned threads) {
     state.SetIterationTime(elapsed.count());
     seconds += elapsed.count();
   }
-  const std::string report = ReportOf(*m, sheet->report);
+  const std::string report = ReportOf(*m);
   if (sheet->referenceReport.empty())
     sheet->referenceReport = report;
   if (report != sheet->referenceReport) {
@@ -161,7 +152,6 @@ std::optional<unsigned> LargestThreadCount(int argc, char** argv) {
 
 void PrepareSheet(BenchSheet& sheet, const std::string& text, const std::filesystem::path& folder) {
   const auto path = folder / (sheet.name + ".IN_FM.txt");
-  sheet.report = folder / (sheet.name + ".OUT_M.XLS");
   illumtrace::WriteSheet(path, text);
   SimulationModel& m = *sheet.prepared;
   m.PI_VALUE = illumtrace::kPiValue;

@@ -1,83 +1,70 @@
 #include "report/write_report.h"
 
-#include <unistd.h>
-
-#include <memory>
-#include <string>
-
-#include "report/report_format.h"
-
 namespace illumtrace {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    std::fclose(file);
-  }
-};
+// The 132 lines take some 70 kB; room for them all from the start.
+constexpr size_t kReportBytes = 3 * kCells * kCells * (kCellWidth + 1) + 1024;
 
-// Formats one piece into a 256-byte buffer and writes it. Text too long for the
-// buffer (only extreme totals or cell sizes) is written whole instead of cut.
-// False when the piece could not be written whole.
-template <typename... Values>
-bool WritePiece(std::FILE* report, const std::string& format, Values... values) {
-  char text[256];
-  const int length = std::snprintf(text, sizeof text, format.c_str(), values...);
-  if (length < 0)
-    return false;
-  if (static_cast<size_t>(length) < sizeof text)
-    return std::fwrite(text, 1, static_cast<size_t>(length), report) == static_cast<size_t>(length);
-  return std::fprintf(report, format.c_str(), values...) == length;
+void AppendTotalLine(std::string& report, std::string_view label, double value) {
+  report.append(label).append(kLabelSeparator);
+  AppendFixed(report, value);
+  report.append(kLineEnd);
 }
 
-std::string TotalLine(std::string_view label) {
-  return std::string(label) + std::string(kLabelSeparator) + kTotalFormat + std::string(kLineEnd);
+// The empty line before the histogram, then its heading up to its value.
+void AppendHeadingStart(std::string& report, const HistogramHeading& heading) {
+  report.append(kLineEnd).append(heading.prefix);
 }
 
-// The empty line before the histogram and its heading.
-std::string HeadingLines(const HistogramHeading& heading) {
-  return std::string(kLineEnd) + std::string(heading.prefix) + heading.valueFormat +
-         std::string(heading.suffix) + std::string(kLineEnd);
+void AppendHeadingEnd(std::string& report, const HistogramHeading& heading) {
+  report.append(heading.suffix).append(kLineEnd);
 }
 
 // 41 lines, one per second index b; along each line the first index a.
-bool WriteHistogram(std::FILE* report, const double (&cells)[kCells][kCells]) {
-  const std::string cell = kCellFormat + std::string(kCellSeparator);
-  const std::string lineEnd(kLineEnd);
+void AppendHistogram(std::string& report, const double (&cells)[kCells][kCells]) {
   for (int b = 0; b < kCells; ++b) {
     for (int a = 0; a < kCells; ++a) {
-      if (!WritePiece(report, cell, cells[a][b]))
-        return false;
+      AppendCell(report, cells[a][b]);
+      report.append(kCellSeparator);
     }
-    if (std::fputs(lineEnd.c_str(), report) == EOF)
-      return false;
+    report.append(kLineEnd);
   }
-  return true;
 }
 
 }  // namespace
 
-bool WriteReport(SimulationModel& m, std::FILE* report) {
+std::string ComposeReport(SimulationModel& m) {
   m.RAY_PASSED = 0;
   for (int a = 0; a < kCells; ++a) {
     for (int b = 0; b < kCells; ++b) m.RAY_PASSED += m.IXY[a][b];
   }
   m.RAY_RATIO = m.RAY_PASSED / m.RAY_TOTAL;
-  if (report == nullptr)
-    return false;
 
-  // Closed on every path, an exception (out of memory) included.
-  std::unique_ptr<std::FILE, FileCloser> file(report);
-  const bool written =
-      WritePiece(report, TotalLine(kTotalLabel), m.RAY_TOTAL) &&
-      WritePiece(report, TotalLine(kPassedLabel), m.RAY_PASSED) &&
-      WritePiece(report, TotalLine(kRatioLabel), m.RAY_RATIO) &&
-      WritePiece(report, HeadingLines(kIxyHeading), m.BIN_XY) && WriteHistogram(report, m.IXY) &&
-      WritePiece(report, HeadingLines(kIuvHeading), m.BIN_UV) && WriteHistogram(report, m.IUV) &&
-      WritePiece(report, HeadingLines(kIuvPHeading), m.P_I, m.P_J) &&
-      WriteHistogram(report, m.IUV_P) && std::fflush(report) == 0 && fsync(fileno(report)) == 0;
-  return std::fclose(file.release()) == 0 && written;
+  std::string report;
+  report.reserve(kReportBytes);
+  AppendTotalLine(report, kTotalLabel, m.RAY_TOTAL);
+  AppendTotalLine(report, kPassedLabel, m.RAY_PASSED);
+  AppendTotalLine(report, kRatioLabel, m.RAY_RATIO);
+
+  AppendHeadingStart(report, kIxyHeading);
+  AppendFixed(report, m.BIN_XY);
+  AppendHeadingEnd(report, kIxyHeading);
+  AppendHistogram(report, m.IXY);
+
+  AppendHeadingStart(report, kIuvHeading);
+  AppendFixed(report, m.BIN_UV);
+  AppendHeadingEnd(report, kIuvHeading);
+  AppendHistogram(report, m.IUV);
+
+  AppendHeadingStart(report, kIuvPHeading);
+  AppendWhole(report, m.P_I);
+  report += kWatchedCellJoint;
+  AppendWhole(report, m.P_J);
+  AppendHeadingEnd(report, kIuvPHeading);
+  AppendHistogram(report, m.IUV_P);
+  return report;
 }
 
 }  // namespace illumtrace

@@ -49,7 +49,7 @@ RunStatus RunSimulation(SimulationModel& m, const char* sheetPath, const char* r
                                 options.stop);
     if (!traced)
       return RunStatus::kStopped;
-    return ReplaceReport(m, reportPath) ? RunStatus::kCompleted : RunStatus::kFailed;
+    return ReplaceReport(m, reportPath, options.stop) ? RunStatus::kCompleted : RunStatus::kFailed;
   } catch (const std::exception&) {
     // Out of memory, above all: whatever the report held before this run must not
     // pass for its result.

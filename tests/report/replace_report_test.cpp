@@ -36,11 +36,7 @@ class ReplaceReportTest : public ::testing::Test {
     m_->RAY_TOTAL = 12.5;
     m_->IXY[3][7] = 2.25;
     m_->BIN_XY = 0.5;
-    // The report's bytes as WriteReport writes them into a plain file.
-    const fs::path plain = folder_ / "plain";
-    ASSERT_TRUE(WriteReport(*m_, std::fopen(plain.c_str(), "wb")));
-    report_ = FileBytes(plain);
-    fs::remove(plain);
+    report_ = ComposeReport(*m_);
   }
 
   fs::path ReportPath() const {
@@ -107,14 +103,6 @@ TEST_F(ReplaceReportTest, FailureLeavesTheFileAsItWasAndNothingBehind) {
   EXPECT_FALSE(ReplaceReport(*m_, ReportPath().c_str()));
   EXPECT_TRUE(fs::is_directory(ReportPath()));
   EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{kReportName});
-}
-
-TEST(WriteReport, SaysWhenTheDiskIsFull) {
-  std::FILE* full = std::fopen("/dev/full", "wb");
-  if (full == nullptr)
-    GTEST_SKIP() << "no /dev/full";
-  auto m = std::make_unique<SimulationModel>();
-  EXPECT_FALSE(WriteReport(*m, full));
 }
 
 TEST(EmptyReport, CreatesOrEmptiesTheReport) {

@@ -1,16 +1,9 @@
 #include "report/write_report.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,44 +46,13 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
   return parts;
 }
 
-class WriteReportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "illumtrace-report-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-
-  void TearDown() override {
-    std::filesystem::remove_all(folder_);
-  }
-
-  // Writes the report of m into a fresh file and returns the file's bytes.
-  std::string WriteAndRead(SimulationModel& m) {
-    const std::filesystem::path path = folder_ / kReportName;
-    std::FILE* report = std::fopen(path.c_str(), "w");
-    EXPECT_NE(report, nullptr);
-    WriteReport(m, report);
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
-  std::filesystem::path folder_;
-};
-
-TEST_F(WriteReportTest, TracedNothingGivesZerosAndANotANumberRatio) {
-  // The ratio is 0/0 worked out at run time, written as the platform writes such a
-  // value ("-nan" on x86-64 with glibc).
-  volatile double zero = 0;
-  char notANumber[32];
-  std::snprintf(notANumber, sizeof notANumber, "%f", zero / zero);
-
+TEST(ComposeReport, TracedNothingGivesZerosAndANotANumberRatio) {
   auto m = std::make_unique<SimulationModel>();
-  const std::string report = WriteAndRead(*m);
+  const std::string report = ComposeReport(*m);
 
+  // The ratio is 0/0 worked out at run time, which on x86-64 sets the sign bit.
   const std::string expected = kTotalLabel + "\t\t0.000000\r\n" + kPassedLabel +
-                               "\t\t0.000000\r\n" + kRatioLabel + "\t\t" + notANumber + "\r\n" +
+                               "\t\t0.000000\r\n" + kRatioLabel + "\t\t-nan\r\n" +
                                "\r\nIXY[i][j](0.000000mm)\r\n" + HistogramLines({}) +
                                "\r\nIUV[i][j](0.000000rad)\r\n" + HistogramLines({}) +
                                "\r\nIUV_P[i][j](0-0)\r\n" + HistogramLines({});
@@ -99,7 +61,7 @@ TEST_F(WriteReportTest, TracedNothingGivesZerosAndANotANumberRatio) {
   EXPECT_EQ(Split(report, "\n").size(), 133u);    // no line end other than CR LF
 }
 
-TEST_F(WriteReportTest, HandSetCellsShowAtTheirLineAndColumnWithTheirWidths) {
+TEST(ComposeReport, HandSetCellsShowAtTheirLineAndColumnWithTheirWidths) {
   auto m = std::make_unique<SimulationModel>();
   m->RAY_TOTAL = 2000;
   m->BIN_XY = 0.5;
@@ -111,7 +73,7 @@ TEST_F(WriteReportTest, HandSetCellsShowAtTheirLineAndColumnWithTheirWidths) {
   m->IXY[0][40] = 1234.5;
   m->IUV[20][20] = 0.25;
   m->IUV_P[20][21] = 3.14159265;
-  const std::string report = WriteAndRead(*m);
+  const std::string report = ComposeReport(*m);
 
   const std::string expected =
       kTotalLabel + "\t\t2000.000000\r\n" + kPassedLabel + "\t\t1497.000000\r\n" + kRatioLabel +
@@ -128,20 +90,18 @@ TEST_F(WriteReportTest, HandSetCellsShowAtTheirLineAndColumnWithTheirWidths) {
   EXPECT_EQ(m->RAY_RATIO, 0.7485);
 }
 
-TEST_F(WriteReportTest, PieceLongerThanItsBufferIsWrittenWhole) {
+TEST(ComposeReport, ExtremeValuesAreWrittenWhole) {
   auto m = std::make_unique<SimulationModel>();
-  m->RAY_TOTAL = 1e300;
-  const std::string report = WriteAndRead(*m);
-
-  char total[400];
-  std::snprintf(total, sizeof total, "%f", 1e300);
-  const std::string firstLine = kTotalLabel + "\t\t" + total + "\r\n";
-  ASSERT_GT(firstLine.size(), 256u);
-  EXPECT_EQ(report.substr(0, firstLine.size()), firstLine);
-  EXPECT_EQ(Split(report, "\r\n").size(), 133u);
+  m->RAY_TOTAL = 1e300;  // 301 digits before the point, longer than a line buffer of 256
+  m->P_I = -2147483647 - 1;
+  const std::vector<std::string> lines = Split(ComposeReport(*m), "\r\n");
+  ASSERT_EQ(lines.size(), 133u);
+  EXPECT_EQ(lines[0].size(), kTotalLabel.size() + 2 + 301 + 7);
+  EXPECT_TRUE(lines[0].ends_with(".000000"));
+  EXPECT_EQ(lines[90], "IUV_P[i][j](-2147483648-0)");
 }
 
-TEST(WriteReport, WithoutAFileComputesTheTotalsOnly) {
+TEST(ComposeReport, SumsTheTransmittedWeightFirstIndexOuter) {
   auto m = std::make_unique<SimulationModel>();
   // Summed first index outer, second inner: 1 + 1 first, then 1e16, which holds the 2
   // exactly; in the other order each 1 would be lost against 1e16.
@@ -149,15 +109,10 @@ TEST(WriteReport, WithoutAFileComputesTheTotalsOnly) {
   m->IXY[0][1] = 1;
   m->IXY[1][0] = 1e16;
   m->RAY_TOTAL = 4e16;
-  WriteReport(*m, nullptr);
-  WriteReport(*m, nullptr);
+  ComposeReport(*m);
+  ComposeReport(*m);
   EXPECT_EQ(m->RAY_PASSED, 10000000000000002.0);
   EXPECT_EQ(m->RAY_RATIO, 10000000000000002.0 / 4e16);
-
-  *m = SimulationModel{};
-  WriteReport(*m, nullptr);
-  EXPECT_EQ(m->RAY_PASSED, 0);
-  EXPECT_TRUE(std::isnan(m->RAY_RATIO));
 }
 
 }  // namespace

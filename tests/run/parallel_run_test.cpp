@@ -63,14 +63,13 @@ struct RunResult {
 };
 
 // The plain loop over the launch points, as one thread traces a run.
-RunResult RunPlainly(const fs::path& sheet, const fs::path& reportPath,
+RunResult RunPlainly(const fs::path& sheet,
                      const std::function<void(const SimulationModel&)>& afterLaunchPoint = {}) {
   RunResult run;
   SimulationModel& m = *run.model;
   m.PI_VALUE = kPiValue;
   ReadInputSheet(m, sheet.c_str());
   BuildDirectionFan(m);
-  std::FILE* report = std::fopen(reportPath.c_str(), "wb");
   for (int i = 0; i < m.SRC_NZ; ++i) {
     PlaceVertices(m, i);
     for (int k = 0; k < m.SRC_NPHI; ++k) {
@@ -80,8 +79,7 @@ RunResult RunPlainly(const fs::path& sheet, const fs::path& reportPath,
         afterLaunchPoint(m);
     }
   }
-  WriteReport(m, report);
-  run.report = FileBytes(reportPath);
+  run.report = ComposeReport(m);
   return run;
 }
 
@@ -220,7 +218,7 @@ TEST_F(ParallelRun, GeneratedSheetsGiveThePlainLoopsReportAndModelOnAnyThreadCou
   for (const GeneratedSheet& generated : GeneratedSheets()) {
     SCOPED_TRACE(generated.name);
     const fs::path sheet = WriteSheetFile(SheetText(generated.parameters, generated.rows));
-    const RunResult plain = RunPlainly(sheet, ReportPath());
+    const RunResult plain = RunPlainly(sheet);
     EXPECT_EQ(plain.model->RAY_PASSED > 0, generated.binsRays);
     for (const unsigned threads : kThreadCounts) {
       SCOPED_TRACE(threads);
@@ -240,7 +238,7 @@ TEST_F(ParallelRun, ReportFixturesGiveThePlainLoopsReportOnAnyThreadCount) {
     if (!name.ends_with(".IN_FM.txt"))
       continue;
     SCOPED_TRACE(name);
-    const RunResult plain = RunPlainly(entry.path(), ReportPath());
+    const RunResult plain = RunPlainly(entry.path());
     for (const unsigned threads : kThreadCounts) {
       SCOPED_TRACE(threads);
       EXPECT_EQ(RunOnThreads(entry.path(), ReportPath(), threads).report, plain.report);
@@ -256,7 +254,7 @@ TEST_F(ParallelRun, OneTeamAndModelRunSheetAfterSheetAsFreshOnesDo) {
   for (const GeneratedSheet& generated : GeneratedSheets()) {
     sheets.push_back(WriteSheetFile(SheetText(generated.parameters, generated.rows),
                                     "sheet-" + std::to_string(sheets.size()) + ".txt"));
-    plainReports.push_back(RunPlainly(sheets.back(), ReportPath()).report);
+    plainReports.push_back(RunPlainly(sheets.back()).report);
   }
   for (const unsigned threads : {3u, 8u}) {
     SCOPED_TRACE(threads);
@@ -291,7 +289,7 @@ TEST_F(ParallelRun, ReportsEachLaunchPointInOrderOnceItsRaysAreAdded) {
   const fs::path sheet = WriteSheetFile(SheetText(generated.parameters, generated.rows));
 
   std::vector<LaunchPointSeen> expected;
-  RunPlainly(sheet, ReportPath(), [&](const SimulationModel& m) {
+  RunPlainly(sheet, [&](const SimulationModel& m) {
     expected.push_back({static_cast<int64_t>(expected.size()) + 1, int64_t{m.SRC_NZ} * m.SRC_NPHI,
                         m.VZ[1], m.RX[0], m.RY[0], m.RAY_TOTAL});
   });

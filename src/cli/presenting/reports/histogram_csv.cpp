@@ -17,12 +17,10 @@ std::string Coordinate(double cellSize, int cell) {
   return text;
 }
 
-// The value as the report writes it, less the spaces that pad it to its width.
+// The value as the report writes it, without the spaces that pad it to its width.
 std::string ReportValue(double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, kCellFormat, value);
-  std::string shown = text;
-  shown.erase(0, shown.find_first_not_of(' '));
+  std::string shown;
+  AppendFixed(shown, value);
   return shown;
 }
 

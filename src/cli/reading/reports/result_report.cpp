@@ -107,7 +107,7 @@ double ReadCellSizeHeading(ReportLines& lines, const HistogramHeading& heading) 
 // "IUV_P[i][j](<P_I>-<P_J>)"; either number may be negative.
 void ReadWatchedCellHeading(ReportLines& lines, ResultReport& report) {
   const std::string_view cell = HeadingValue(lines, kIuvPHeading.prefix, kIuvPHeading.suffix);
-  const size_t dash = cell.find('-', 1);
+  const size_t dash = cell.find(kWatchedCellJoint, 1);
   if (dash == std::string_view::npos || !ParseInteger(cell.substr(0, dash), report.P_I) ||
       !ParseInteger(cell.substr(dash + 1), report.P_J))
     lines.Fail("the watched cell in the heading is not two integers joined by '-'");
@@ -174,8 +174,8 @@ std::string ReadReportFile(const std::string& path, ResultReport& report) {
 }
 
 std::string TotalText(double value) {
-  char text[320];
-  std::snprintf(text, sizeof text, kTotalFormat, value);
+  std::string text;
+  AppendFixed(text, value);
   return text;
 }
 

@@ -29,9 +29,7 @@ std::string WrittenReport() {
   m->P_I = -1;
   m->P_J = 21;
   m->RAY_TOTAL = 100;
-  TempFolder folder;
-  WriteReport(*m, std::fopen((folder / "OUT_M.XLS").c_str(), "wb"));
-  return ReadFile(folder / "OUT_M.XLS");
+  return ComposeReport(*m);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -75,10 +73,8 @@ TEST(ParseReport, ReadsWhatTheWriterWrote) {
 
 TEST(ParseReport, ReadsTheRatioOfARunThatTracedNothing) {
   auto m = std::make_unique<SimulationModel>();
-  TempFolder folder;
-  WriteReport(*m, std::fopen((folder / "OUT_M.XLS").c_str(), "wb"));
   auto report = std::make_unique<ResultReport>();
-  ParseReport(ReadFile(folder / "OUT_M.XLS"), *report);
+  ParseReport(ComposeReport(*m), *report);
   EXPECT_TRUE(std::isnan(report->RAY_RATIO));
 }
 

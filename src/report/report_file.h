@@ -1,0 +1,30 @@
+#pragma once
+
+// The report's file on this system (report_file_posix.cpp, report_file_windows.cpp):
+// emptied in place, and replaced whole by a new file written beside it.
+
+#include <filesystem>
+#include <string_view>
+
+namespace illumtrace {
+
+// Creates the file at path, or cuts it to empty (through a symbolic link, the file
+// it names). Does not wait for a FIFO in its place. False when it cannot.
+bool EmptyReport(const std::filesystem::path& path);
+
+// Writes the bytes into a new hidden file beside target, named after it and this
+// process, with the permissions of target where it exists, every byte flushed to
+// the disk and the file closed. Its path, or an empty path (and no file left) when
+// any step failed.
+std::filesystem::path WriteFileBeside(const std::filesystem::path& target, std::string_view bytes);
+
+enum class MoveResult {
+  kMoved,   // file now stands at target, in one step
+  kHeld,    // another program holds target open and lets no one replace it (Windows)
+  kFailed,  // anything else; file stays where it was
+};
+
+// Renames file onto target, replacing it.
+MoveResult MoveOnto(const std::filesystem::path& file, const std::filesystem::path& target);
+
+}  // namespace illumtrace
