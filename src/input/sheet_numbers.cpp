@@ -1,10 +1,9 @@
 #include "input/sheet_numbers.h"
 
-#include <locale.h>
-
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <limits>
-#include <string>
+#include <string_view>
 
 namespace illumtrace {
 
@@ -48,9 +47,55 @@ size_t DecimalNumberLength(const char* text) {
   return static_cast<size_t>(p - text);
 }
 
-locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
+// For a decimal number beyond the range of a double: whether it is too large for
+// one (infinity) rather than too close to zero (zero). That is decided by where its
+// first non-zero digit stands against the decimal point, shifted by the exponent.
+bool BeyondTheLargest(std::string_view number) {
+  constexpr int64_t kFar = 1000000;  // far beyond either end of the range
+  int64_t magnitude = 0;             // decimal exponent of the first non-zero digit
+  bool pointPassed = false;
+  bool digitFound = false;
+  size_t at = 0;
+  for (; at < number.size() && number[at] != 'e' && number[at] != 'E'; ++at) {
+    const char c = number[at];
+    if (c == '.') {
+      pointPassed = true;
+    } else if (!digitFound && c == '0') {
+      if (pointPassed)
+        --magnitude;
+    } else if (!digitFound) {
+      digitFound = true;
+      if (pointPassed)
+        --magnitude;
+    } else if (!pointPassed) {
+      ++magnitude;
+    }
+  }
+  int64_t exponent = 0;
+  if (at < number.size()) {
+    ++at;
+    const bool negative = number[at] == '-';
+    if (number[at] == '-' || number[at] == '+')
+      ++at;
+    for (; at < number.size(); ++at)
+      exponent = exponent < kFar ? exponent * 10 + (number[at] - '0') : kFar;
+    if (negative)
+      exponent = -exponent;
+  }
+  return magnitude + exponent > 0;
+}
+
+// The decimal number, rounded to the nearest double as a C library's strtod rounds
+// it; beyond the range of a double, infinity or zero with the number's sign.
+double DecimalValue(std::string_view number) {
+  const bool negative = number.front() == '-';
+  if (number.front() == '+' || negative)
+    number.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range)
+    value = BeyondTheLargest(number) ? std::numeric_limits<double>::infinity() : 0.0;
+  return negative ? -value : value;
 }
 
 }  // namespace
@@ -80,10 +125,9 @@ SheetReal ConvertSheetReal(const char* text) {
   const size_t length = DecimalNumberLength(start);
   if (length == 0)
     return {0.0, 0};
-  // Hand the platform conversion the number alone, so that it sees nothing beyond
-  // the decimal form (it would also read "inf", "nan" and hexadecimal text).
-  const std::string number(start, length);
-  return {strtod_l(number.c_str(), nullptr, CLocale()), static_cast<size_t>(start - text) + length};
+  // Only the decimal form is converted: "inf", "nan" and hexadecimal text are none.
+  return {DecimalValue(std::string_view(start, length)),
+          static_cast<size_t>(start - text) + length};
 }
 
 }  // namespace illumtrace

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "input/sheet_file.h"
+
 namespace illumtrace {
 
 // The tokens of the tab-separated sheet, read byte by byte: LF ends a cell and
@@ -37,15 +39,10 @@ void TokeniseSheet(std::FILE* sheet, Sink& sink,
   }
 }
 
-// The sheet at path opened for reading, if it is a regular file; null for anything
-// else (a FIFO, a device, a folder), which reads as a missing sheet. Opening does
-// not wait: a FIFO without a writer would otherwise hold the reader for ever.
-std::FILE* OpenSheetFile(const char* path);
-
 // Tokenises the sheet at path into the sink, up to the given number of rows; false
 // when the file cannot be opened or is no regular file.
 template <class Sink>
-bool TokeniseSheetFile(const char* path, Sink& sink,
+bool TokeniseSheetFile(const std::filesystem::path& path, Sink& sink,
                        int64_t rows = std::numeric_limits<int64_t>::max()) {
   std::FILE* sheet = OpenSheetFile(path);
   if (sheet == nullptr)

@@ -1,4 +1,4 @@
-#include "input/sheet_tokens.h"
+#include "input/sheet_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 
 namespace illumtrace {
 
-std::FILE* OpenSheetFile(const char* path) {
+std::FILE* OpenSheetFile(const std::filesystem::path& path) {
   int descriptor;
   do {
-    descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0)
     return nullptr;
