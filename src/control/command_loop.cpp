@@ -7,7 +7,7 @@
 #include "control/flag_watch.h"
 #include "control/folder_lock.h"
 #include "control/folder_removed.h"
-#include "control/stop_signals.h"
+#include "control/stop_requests.h"
 #include "run/run_simulation.h"
 
 namespace illumtrace {
@@ -44,8 +44,8 @@ int RunCommandLoop(SimulationModel& m) {
   // One server per folder: a second one leaves at once, and leaves the flag alone.
   if (LockFolder(kWorkingFolder) == FolderLockResult::kHeldElsewhere)
     return 0;
-  CatchStopSignals();
-  FlagWatch watch(kWorkingFolder, StopDescriptor());
+  CatchStopRequests();
+  FlagWatch watch(kWorkingFolder, StopWakeHandle());
   // The threads that trace, on every hardware thread, kept from run to run.
   TracerTeam team(TracingThreads(0));
   RunOptions options;
@@ -62,7 +62,10 @@ int RunCommandLoop(SimulationModel& m) {
     // the request that answer is for, not a new one.
     if (!answer.Pending()) {
       if (command == '1') {
-        RunSimulation(m, kInputSheetName, kReportName, options);
+        {
+          const FolderRemovalStop removal(kWorkingFolder);
+          RunSimulation(m, kInputSheetName, kReportName, options);
+        }
         answer.Write('2');
       } else if (command == '3') {
         answer.Write('0');

@@ -12,9 +12,9 @@ namespace illumtrace {
 // flag.txt, then polls the flag's first byte once a second, and at once whenever
 // the flag changes. "1" runs one simulation and answers "2"; "3" answers "0"; "Z"
 // ends the loop. An answer that cannot be written is written again every cycle
-// until it can. SIGTERM, SIGINT and SIGHUP stop a run at its next block (it still
-// answers "2", its report empty) and end the loop, and so does the removal of the
-// working folder. Returns the exit status, always 0.
+// until it can. A stop request (stop_requests.h) stops a run at its next block (it
+// still answers "2", its report empty) and ends the loop, and so does the removal
+// of the working folder, during a run too. Returns the exit status, always 0.
 int RunCommandLoop(SimulationModel& m);
 
 }  // namespace illumtrace

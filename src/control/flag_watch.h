@@ -1,40 +1,38 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "control/stop_requests.h"
 
 namespace illumtrace {
 
 // Wakes a waiter as soon as flag.txt in a folder is written, created or moved
-// into place (Linux inotify on the folder), so that a command is answered without
-// waiting out the rest of a poll cycle. The folder itself being removed or moved
-// wakes it too. Where no watch can be set up, or the filesystem delivers no
-// events (a network filesystem), a wait simply lasts its whole timeout, as a
-// plain sleep does.
+// into place, so that a command is answered without waiting out the rest of a
+// poll cycle: Linux inotify, or on Windows ReadDirectoryChangesW, on the folder.
+// The folder itself being removed or moved wakes it too. Where no watch can be set
+// up, or the filesystem delivers no events (a network filesystem), a wait simply
+// lasts its whole timeout, as a plain sleep does.
+// (flag_watch_posix.cpp, flag_watch_windows.cpp)
 class FlagWatch {
  public:
-  // wakeDescriptor, when not -1, ends every wait as soon as it is readable (the
-  // stop signals' descriptor).
-  explicit FlagWatch(const char* folder, int wakeDescriptor = -1);
+  // A wait ends too as soon as `wake` (when given) signals a stop request.
+  explicit FlagWatch(const std::filesystem::path& folder, StopWake wake = kNoStopWake);
   ~FlagWatch();
   FlagWatch(const FlagWatch&) = delete;
   FlagWatch& operator=(const FlagWatch&) = delete;
 
   // Whether the folder is watched.
-  bool Active() const {
-    return descriptor_ >= 0;
-  }
+  bool Active() const;
 
   // Waits until flag.txt changes or the timeout has passed; true for a change.
-  // Returns early, false, when a signal arrives or the wake descriptor is readable.
+  // Returns early, false, when a stop is requested (or, on POSIX, a signal arrives).
   bool WaitForChange(std::chrono::milliseconds timeout);
 
  private:
-  // Reads the events waiting; true when one of them concerns flag.txt or the
-  // folder, or events were lost.
-  bool ReadEvents();
-
-  int descriptor_ = -1;
-  int wakeDescriptor_ = -1;
+  class Watch;  // the system's watch
+  std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace illumtrace

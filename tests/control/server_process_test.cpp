@@ -461,11 +461,23 @@ TEST_F(ServerProcessTest, AnswerThatCannotBeWrittenIsWrittenLaterWithoutAnotherR
   EndServer();
 }
 
+// Idle, or during a run: a run of the endless sheet stops at its next block, as on
+// a stop signal, instead of tracing on to its end.
 TEST_F(ServerProcessTest, RemovedFolderEndsTheServer) {
-  ASSERT_NO_FATAL_FAILURE(StartIdleServer());
-  fs::remove_all(folder_);
-  EXPECT_EQ(WaitForExit(), 0);
-  ExpectNothingPrinted();
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "idle");
+    if (running)
+      folder_ = MakeFolder();  // the idle case removed the first
+    WriteFile(folder_ / "IN_FM.txt", EndlessSheet());
+    ASSERT_NO_FATAL_FAILURE(StartIdleServer());
+    if (running) {
+      SetFlag("1");
+      ASSERT_TRUE(WaitForEmptiedReport());
+    }
+    fs::remove_all(folder_);
+    EXPECT_EQ(WaitForExit(), 0);
+    ExpectNothingPrinted();
+  }
 }
 
 // An address space that leaves no room for the threads, or for the run at all:

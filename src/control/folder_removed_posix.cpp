@@ -4,9 +4,9 @@
 
 namespace illumtrace {
 
-bool FolderRemoved(const char* folder) {
+bool FolderRemoved(const std::filesystem::path& folder) {
   struct stat status {};
-  return stat(folder, &status) == 0 && status.st_nlink == 0;
+  return stat(folder.c_str(), &status) == 0 && status.st_nlink == 0;
 }
 
 }  // namespace illumtrace

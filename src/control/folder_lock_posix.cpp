@@ -15,13 +15,13 @@ namespace {
 constexpr auto kRetryFor = std::chrono::milliseconds(250);
 constexpr auto kRetryStep = std::chrono::milliseconds(10);
 
-int OpenFolder(const char* folder) {
-  return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int OpenFolder(const std::filesystem::path& folder) {
+  return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
 
-FolderLockResult LockFolder(const char* folder) {
+FolderLockResult LockFolder(const std::filesystem::path& folder) {
   const int descriptor = OpenFolder(folder);
   if (descriptor < 0)
     return FolderLockResult::kUnavailable;
@@ -43,7 +43,7 @@ FolderLockResult LockFolder(const char* folder) {
   }
 }
 
-std::optional<bool> FolderIsServed(const char* folder) {
+std::optional<bool> FolderIsServed(const std::filesystem::path& folder) {
   const int descriptor = OpenFolder(folder);
   if (descriptor < 0)
     return std::nullopt;

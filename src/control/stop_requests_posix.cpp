@@ -1,4 +1,4 @@
-#include "control/stop_signals.h"
+#include "control/stop_requests.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +15,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 std::atomic<bool> stopRequested{false};
 int stopPipe[2] = {-1, -1};
 
+// Only what a signal handler may do: an atomic store and a write.
 void RecordStop(int) {
   const int savedErrno = errno;
   stopRequested.store(true);
@@ -27,7 +28,7 @@ void RecordStop(int) {
 
 }  // namespace
 
-void CatchStopSignals() {
+void CatchStopRequests() {
   if (stopPipe[0] < 0 && pipe2(stopPipe, O_NONBLOCK | O_CLOEXEC) != 0)
     stopPipe[0] = stopPipe[1] = -1;
   struct sigaction action {};
@@ -38,12 +39,16 @@ void CatchStopSignals() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+void RequestStop() {
+  RecordStop(0);
+}
+
 const std::atomic<bool>& StopRequested() {
   return stopRequested;
 }
 
-int StopDescriptor() {
-  return stopPipe[0];
+StopWake StopWakeHandle() {
+  return stopPipe[0] >= 0 ? stopPipe[0] : kNoStopWake;
 }
 
 }  // namespace illumtrace

@@ -11,17 +11,17 @@ namespace illumtrace {
 namespace {
 
 // Opened without waiting: a FIFO in the flag's place must not hold up the caller.
-int OpenFlag(const char* path, int access) {
+int OpenFlag(const std::filesystem::path& path, int access) {
   int descriptor;
   do {
-    descriptor = open(path, access | O_NONBLOCK | O_CLOEXEC, 0666);
+    descriptor = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
 }
 
 }  // namespace
 
-int ReadFlag(const char* path) {
+int ReadFlag(const std::filesystem::path& path) {
   const int descriptor = OpenFlag(path, O_RDONLY);
   if (descriptor < 0)
     return EOF;
@@ -34,7 +34,7 @@ int ReadFlag(const char* path) {
   return length == 1 ? command : EOF;
 }
 
-bool WriteFlag(const char* path, char command) {
+bool WriteFlag(const std::filesystem::path& path, char command) {
   const int descriptor = OpenFlag(path, O_WRONLY | O_CREAT);
   if (descriptor < 0)
     return false;
