@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -65,6 +66,30 @@ bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
   return true;
 }
 
+// Counts the workers' copies of the caller's model down to none. (A std::latch
+// would do, but its wait in the libstdc++ of MinGW-w64 12, for Windows, can miss
+// the last count and wait for ever.)
+class CopyCount {
+ public:
+  explicit CopyCount(unsigned copies) : left_(copies) {}
+
+  void CountDown() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--left_ == 0)
+      done_.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return left_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  unsigned left_;
+};
+
 // What the workers of one run share with the caller.
 struct WorkerShare {
   WorkerShare(const TracePlan& plan, unsigned workers)
@@ -80,7 +105,7 @@ struct WorkerShare {
   std::atomic<unsigned> workersWithoutMemory{0};
   std::atomic<int64_t> nextBlock{0};
   // The caller's model is read by every worker for its copy, and written only after.
-  std::latch copied;
+  CopyCount copied;
 };
 
 // A worker: the model copied onto its own, then the next unclaimed block until none
@@ -90,7 +115,7 @@ struct WorkerShare {
 void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const TracePlan& plan,
                    WorkerShare& share, const std::atomic<bool>* stop) {
   tracer = m;
-  share.copied.count_down();
+  share.copied.CountDown();
   std::optional<FanDirections> directions;
   try {
     directions.emplace(plan.fanEntries);
@@ -187,7 +212,7 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   if (share == nullptr)
     return TraceOnCaller(m, plan, onLaunchPointDone, stop);
   team.Start(workerCount, std::move(job));
-  share->copied.wait();
+  share->copied.Wait();
   bool traced = false;
   try {
     traced = AddBlocksInOrder(m, plan, *share, onLaunchPointDone, stop);
