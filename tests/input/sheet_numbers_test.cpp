@@ -140,9 +140,10 @@ std::vector<std::string> HardDecimals() {
     const int digits = 1 + static_cast<int>(random() % 25);
     std::string number = random() % 2 ? "-" : "";
     for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + random() % 10);
-    number.insert(number.size() - random() % digits, ".");
-    const int exponent = static_cast<int>(random() % 760) - 380;
-    texts.push_back(number + "e" + std::to_string(exponent));
+    number.insert(number.size() - random() % digits, 1, '.');
+    number += 'e';
+    number += std::to_string(static_cast<int>(random() % 760) - 380);
+    texts.push_back(number);
   }
   // A tie needs up to some 770 significant digits; long double holds it exactly.
   char tie[1024];
