@@ -13,9 +13,11 @@ namespace illumtrace {
 bool EmptyReport(const std::filesystem::path& path);
 
 // Writes the bytes into a new hidden file beside target, named after it and this
-// process, with the permissions of target where it exists, every byte flushed to
-// the disk and the file closed. Its path, or an empty path (and no file left) when
-// any step failed.
+// process (.OUT_M.XLS.<process>.<n>.tmp), every byte flushed to the disk and the
+// file closed. On POSIX systems it takes the permissions of target where that
+// exists; on Windows it is shown again before it is moved (it takes the folder's
+// permissions, as any new file there). Its path, or an empty path (and no file
+// left) when any step failed.
 std::filesystem::path WriteFileBeside(const std::filesystem::path& target, std::string_view bytes);
 
 enum class MoveResult {
