@@ -1,13 +1,15 @@
 # Drives CMake: `make` builds the server and the command, `make test` builds and
 # runs every test twice (a Release build and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer), `make demo` runs the server on the example sheet,
-# `make bench` times tracing on 1 to all cores, a sweep against single traces,
-# the server's answer to the front end and the figures of merit against a
-# trace, `make fuzz` builds the fuzzers with clang and runs each one for
+# UndefinedBehaviorSanitizer) and the Windows server's tests under Wine, `make
+# windows` cross-compiles the server for Windows, `make demo` runs the server on
+# the example sheet, `make bench` times tracing on 1 to all cores, a sweep against
+# single traces, the server's answer to the front end and the figures of merit
+# against a trace, `make fuzz` builds the fuzzers with clang and runs each one for
 # FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make install` installs the
 # server and the command.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
+WINDOWS_DIR := build/windows
 FUZZ_DIR := build/fuzz
 FUZZERS := sheet_reader short_run
 FUZZ_SECONDS := 60
@@ -23,6 +25,10 @@ BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-deja
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
+# The Windows server needs only the cross compiler; its tests run under Wine, with
+# GoogleTest built from Debian's sources.
+WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64-posix
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine64 googletest
 REQUIRE := tools/require-packages
 
 # The tests and the benchmark are switched on by the targets that need them and
@@ -30,8 +36,12 @@ REQUIRE := tools/require-packages
 # after `make test` rebuilds them too.
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 COMPILE := cmake --build $(BUILD_DIR) --parallel $(JOBS)
+WINDOWS_CONFIGURE := cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+WINDOWS_COMPILE := cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 
-.PHONY: all build test-build sanitize test demo bench fuzz install format clean
+.PHONY: all build test-build sanitize windows windows-test-build test demo bench fuzz install \
+  format clean
 
 all: build
 
@@ -41,9 +51,11 @@ build:
 	$(COMPILE)
 	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
+# The Release build's tests also run the Windows server under Wine, where there is one.
 test-build:
 	$(REQUIRE) $(TEST_PACKAGES)
-	$(CONFIGURE) -DILLUMTRACE_TESTS=ON -DILLUMTRACE_BENCH=ON
+	$(CONFIGURE) -DILLUMTRACE_TESTS=ON -DILLUMTRACE_BENCH=ON \
+	  -DILLUMTRACE_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR))
 	$(COMPILE)
 	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
@@ -53,14 +65,28 @@ sanitize:
 	  -DILLUMTRACE_SANITIZE=ON -DILLUMTRACE_TESTS=ON
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 
+# illumtrace-server.exe in $(WINDOWS_DIR)/bin, statically linked, without a console.
+windows:
+	$(REQUIRE) $(WINDOWS_PACKAGES)
+	$(WINDOWS_CONFIGURE)
+	$(WINDOWS_COMPILE)
+
+# The same with its tests, and the Wine prefix they run in ($(WINDOWS_DIR)/wine-prefix).
+windows-test-build:
+	$(REQUIRE) $(WINDOWS_TEST_PACKAGES)
+	$(WINDOWS_CONFIGURE) -DILLUMTRACE_TESTS=ON
+	$(WINDOWS_COMPILE)
+
 # ctest shows the output of failed tests only; the reasons of skipped ones are
 # printed from its JUnit file (test-results.xml, in the build folder).
-test: test-build sanitize
+test: windows-test-build test-build sanitize
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --output-junit test-results.xml; \
 	  status=$$?; tools/print-skipped-tests $(BUILD_DIR)/test-results.xml; exit $$status
 	ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --output-junit test-results.xml; \
 	  status=$$?; tools/print-skipped-tests $(SANITIZE_DIR)/test-results.xml; exit $$status
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) --output-junit test-results.xml; \
+	  status=$$?; tools/print-skipped-tests $(WINDOWS_DIR)/test-results.xml; exit $$status
 
 demo: build
 	bash examples/demo.sh

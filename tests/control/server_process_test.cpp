@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "support/sheet_text.h"
+#include "support/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using illumtrace::WaitUntil;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -77,30 +79,6 @@ void ExpectCompleteReport(const std::string& report) {
     ++crlf;
   EXPECT_EQ(crlf, 132u);
   EXPECT_TRUE(report.ends_with("\r\n"));
-}
-
-// A train too heavy to finish within any test: the full fan through 100 surfaces,
-// 20 passes, from a million launch points. Only a stopped run ends it.
-std::string EndlessSheet() {
-  using illumtrace::SheetSurface;
-  const std::vector<double> air(20, 1.0);
-  const std::vector<double> glass(20, 1.5);
-  std::vector<SheetSurface> rows{{.dist = 10, .indices = air}};
-  for (int pair = 0; pair < 50; ++pair) {
-    rows.push_back({.curv = 0.01, .dist = 2, .indices = glass});
-    rows.push_back({.curv = -0.01, .dist = 10, .indices = air});
-  }
-  return illumtrace::SheetText({.fanFirstPolar = 0.05,
-                                .fanLastPolar = 1.4,
-                                .fanDensity = 400,
-                                .fanPolarSteps = 60,
-                                .sourceRadius = 1,
-                                .sourceLength = 4,
-                                .azimuths = 1000,
-                                .axialPositions = 1000,
-                                .cellXY = 2,
-                                .cellUV = 0.05},
-                               rows);
 }
 
 class ServerProcessTest : public ::testing::Test {
@@ -175,19 +153,6 @@ class ServerProcessTest : public ::testing::Test {
 
   std::string Report() const {
     return ReadFile(folder_ / "OUT_M.XLS");
-  }
-
-  // Polls until the condition holds, or the limit passes.
-  template <typename Condition>
-  static bool WaitUntil(Condition condition, seconds limit = seconds(60),
-                        milliseconds interval = milliseconds(50)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (condition())
-        return true;
-      std::this_thread::sleep_for(interval);
-    }
-    return condition();
   }
 
   // Polls until flag.txt holds exactly the text, or the limit passes, or the
@@ -371,7 +336,7 @@ TEST_F(ServerProcessTest, ReportThatCannotBeWrittenIsLeftEmptyNeverCut) {
 // status 0, the report empty, no half-written file, "2" for the stopped run.
 // While idle they end it at once, the flag left as it was.
 TEST_F(ServerProcessTest, StopSignalsEndTheServerCleanly) {
-  WriteFile(folder_ / "IN_FM.txt", EndlessSheet());
+  WriteFile(folder_ / "IN_FM.txt", illumtrace::EndlessRunSheet());
   for (const int stopSignal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(stopSignal));
     WriteFile(folder_ / "OUT_M.XLS", "the previous report");
@@ -468,7 +433,7 @@ TEST_F(ServerProcessTest, RemovedFolderEndsTheServer) {
     SCOPED_TRACE(running ? "running" : "idle");
     if (running)
       folder_ = MakeFolder();  // the idle case removed the first
-    WriteFile(folder_ / "IN_FM.txt", EndlessSheet());
+    WriteFile(folder_ / "IN_FM.txt", illumtrace::EndlessRunSheet());
     ASSERT_NO_FATAL_FAILURE(StartIdleServer());
     if (running) {
       SetFlag("1");

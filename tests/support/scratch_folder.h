@@ -3,11 +3,10 @@
 // Files for tests: a fresh folder of the test's own, removed with everything in it
 // at the end, and a file's bytes.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -15,11 +14,16 @@ namespace illumtrace {
 
 class ScratchFolder {
  public:
+  // Named at random under the system's temporary folder (on Linux and on Windows).
   ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "illumtrace-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-      path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path folder =
+          std::filesystem::temp_directory_path() / ("illumtrace-test-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(folder, error))
+        path_ = folder;
+    }
   }
   ~ScratchFolder() {
     std::error_code ignored;

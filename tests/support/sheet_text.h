@@ -91,6 +91,29 @@ inline std::string SheetText(const SheetParameters& p, const std::vector<SheetSu
   return text;
 }
 
+// A train too heavy to finish within any test: the full fan through 100 surfaces,
+// 20 passes, from a million launch points. Only a stopped run ends it.
+inline std::string EndlessRunSheet() {
+  const std::vector<double> air(20, 1.0);
+  const std::vector<double> glass(20, 1.5);
+  std::vector<SheetSurface> rows{{.dist = 10, .indices = air}};
+  for (int pair = 0; pair < 50; ++pair) {
+    rows.push_back({.curv = 0.01, .dist = 2, .indices = glass});
+    rows.push_back({.curv = -0.01, .dist = 10, .indices = air});
+  }
+  return SheetText({.fanFirstPolar = 0.05,
+                    .fanLastPolar = 1.4,
+                    .fanDensity = 400,
+                    .fanPolarSteps = 60,
+                    .sourceRadius = 1,
+                    .sourceLength = 4,
+                    .azimuths = 1000,
+                    .axialPositions = 1000,
+                    .cellXY = 2,
+                    .cellUV = 0.05},
+                   rows);
+}
+
 inline void WriteSheet(const std::string& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr)
