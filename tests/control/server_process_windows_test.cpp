@@ -254,7 +254,8 @@ TEST_F(ServerProcessWindowsTest, AnswersAsSoonAsTheFlagChanges) {
 }
 
 // Every fixture report, and the report of a missing sheet (zero totals, the ratio
-// 0/0 written as Linux writes it), in a folder named in Japanese.
+// 0/0 written as Linux writes it), in a folder named in Japanese. A folder in the
+// sheet's place reads as a missing sheet.
 TEST_F(ServerProcessWindowsTest, WritesTheLinuxReportsInAFolderNamedInJapanese) {
   folder_ = scratch_.path() / L"照明の計算";
   fs::create_directory(folder_);
@@ -266,6 +267,11 @@ TEST_F(ServerProcessWindowsTest, WritesTheLinuxReportsInAFolderNamedInJapanese) 
   const size_t ratioLine = empty.find(kRatioLabel);
   EXPECT_EQ(empty.substr(ratioLine, empty.find(kLineEnd, ratioLine) - ratioLine),
             std::string(kRatioLabel) + "\t\t-nan");
+  fs::create_directory(folder_ / "IN_FM.txt");
+  SetFlag("1");
+  ASSERT_TRUE(WaitForFlag("2"));
+  EXPECT_TRUE(Report() == empty);
+  fs::remove(folder_ / "IN_FM.txt");
   for (const char* name : {"closed-aperture", "lamp-in-ellipsoid-through-aperture",
                            "lamp-in-paraboloid", "launch-state-only", "refracting-plane"})
     ExpectFixtureReport(name);
