@@ -1,6 +1,6 @@
 #include "cli/reading/sweep/sweep_plan.h"
 
-#include "cli/reading/sweep/cell_edit.h"
+#include "cli/reading/variants/cell_edit.h"
 
 namespace illumtrace::cli {
 

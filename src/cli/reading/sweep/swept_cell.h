@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/reading/sheets/cell_names.h"
-#include "input/cell_map.h"
+#include "cli/reading/variants/varied_cell.h"
 #include "model/simulation_model.h"
 
 namespace illumtrace::cli {
@@ -30,15 +30,9 @@ CellRange ParseCellRange(std::string_view option);
 // for a grid. Throws UsageError.
 std::vector<CellRange> ParseCellRanges(const std::vector<std::string>& options);
 
-// A swept cell as the sheet reads it: its conversion, what it holds, and its
-// values, each with the text written into the sheet for it.
-struct SweptCell {
-  CellPlace place;
-  std::string name;       // "C23"
-  std::string meaning;    // what the reader takes from it: "DIST of surface 3"
-  std::string unit;       // "mm", "rad", "1/mm"; "" for counts, type codes and indices
-  double sheetValue = 0;  // what the reader takes from the sheet as given
-  Conversion conversion = Conversion::kReal;
+// A swept cell as the sheet reads it, and its values, each with the text
+// written into the sheet for it.
+struct SweptCell : VariedCell {
   std::vector<double> values;
   std::vector<std::string> texts;
 };
@@ -53,10 +47,5 @@ std::vector<double> RangeValues(const CellRange& range);
 // sheet, or when a whole-number cell would get a value that is not a whole
 // number of 32 bits.
 SweptCell SweepCell(const CellRange& range, const SimulationModel& m);
-
-// What makes a swept cell's values change nothing for this sheet: a surface
-// column the surface's type does not use, or indices no refracting surface
-// reads. Empty when the cell takes effect.
-std::string IneffectiveCellWarning(const SweptCell& cell, const SimulationModel& m);
 
 }  // namespace illumtrace::cli

@@ -6,7 +6,7 @@
 #include "cli/reading/sweep/sweep_plan.h"
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/sweep_results.h"
-#include "cli/reading/sweep/variant_tracer.h"
+#include "cli/reading/variants/variant_tracer.h"
 
 namespace illumtrace::cli {
 

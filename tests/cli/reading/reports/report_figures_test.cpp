@@ -13,7 +13,7 @@
 
 #include "cli/cli_test_support.h"
 #include "cli/reading/sheets/cell_names.h"
-#include "cli/reading/sweep/cell_edit.h"
+#include "cli/reading/variants/cell_edit.h"
 #include "cli/shared/exit_status.h"
 
 namespace illumtrace::cli {

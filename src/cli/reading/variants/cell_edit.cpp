@@ -1,4 +1,4 @@
-#include "cli/reading/sweep/cell_edit.h"
+#include "cli/reading/variants/cell_edit.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "cli/reading/sweep/variant_tracer.h"
+#include "cli/reading/variants/variant_tracer.h"
 
 #include <filesystem>
 
