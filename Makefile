@@ -21,7 +21,7 @@ PREFIX := /usr/local
 # ones (as root) or names the command that does. The server and the command need
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
-  openmpi-bin libopenmpi-dev nlohmann-json3-dev
+  openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev

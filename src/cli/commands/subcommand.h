@@ -29,5 +29,6 @@ extern const Subcommand kCheckCommand;
 extern const Subcommand kCompareCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
+extern const Subcommand kOptimizeCommand;
 
 }  // namespace illumtrace::cli

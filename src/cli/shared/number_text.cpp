@@ -1,6 +1,7 @@
 #include "cli/shared/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,14 @@ std::string ShortNumber(double value, int digits) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*g", digits, value);
   return text;
+}
+
+std::string ExactNumber(double value) {
+  if (!std::isfinite(value))
+    return "";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 std::string DecimalNumber(double value, double resolution) {

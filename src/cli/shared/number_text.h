@@ -11,6 +11,11 @@ namespace illumtrace::cli {
 // ("%g"): 0.5, 20, -0.41, 1.234e+05.
 std::string ShortNumber(double value, int digits = 4);
 
+// A value in the shortest text that reads back to exactly that value, for
+// files that other programs read: 0.1, 25.86, 1e-07; empty for a value that
+// is not a number.
+std::string ExactNumber(double value);
+
 // A value in fixed point with the decimals that `resolution` needs (0.01: two,
 // 5: none), without the "-0" of a small negative value that rounds to zero.
 std::string DecimalNumber(double value, double resolution);

@@ -6,70 +6,15 @@
 #include <utility>
 
 #include "cli/presenting/pictures/colour_map.h"
-#include "cli/presenting/pictures/draw_colour_bar.h"
 #include "cli/presenting/pictures/figure_axes.h"
 #include "cli/presenting/pictures/figure_text.h"
+#include "cli/presenting/pictures/plot_frame.h"
 #include "cli/presenting/sweep/sweep_plot_data.h"
 #include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
 namespace {
-
-constexpr double kWidth = 760;
-constexpr double kHeight = 520;
-constexpr double kTitleSize = 16;
-constexpr double kTextSize = 12.5;
-constexpr int kWantedTicks = 6;
-constexpr double kAxisNameDistance = 50;
-constexpr double kBarWidth = 18;
-constexpr double kBarGap = 24;
-
-// The plot area: room on the left for the y axis, below for the x axis, and on
-// the right for a map's colour bar.
-Box PlotBox(bool colourBar) {
-  const double left = 90;
-  const double top = 56;
-  const double right = colourBar ? kBarGap + kBarWidth + kColourBarRoom : 30;
-  return {left, top, kWidth - left - right, kHeight - top - 70};
-}
-
-void SetColour(cairo_t* cairo, const Rgb& colour) {
-  cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
-}
-
-void DrawTitle(cairo_t* cairo, const Box& plot, const std::string& title) {
-  UseInk(cairo);
-  UseFigureFont(cairo, kTitleSize, true);
-  DrawText(cairo, plot.left, plot.top - 20, title);
-}
-
-// Ticks at round values on both axes, with their names; light lines across the
-// plot at the ticks when asked for.
-void DrawAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,
-              const std::string& xName, const std::string& yName, bool gridLines) {
-  const std::vector<double> xTicks = RoundTicks(x.low, x.high, kWantedTicks);
-  const std::vector<double> yTicks = RoundTicks(y.low, y.high, kWantedTicks);
-  if (gridLines) {
-    cairo_set_source_rgb(cairo, 0.9, 0.9, 0.9);
-    cairo_set_line_width(cairo, 1);
-    for (const double tick : xTicks) {
-      cairo_move_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.top);
-      cairo_line_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.Bottom());
-    }
-    for (const double tick : yTicks) {
-      cairo_move_to(cairo, plot.left, std::floor(y.Place(tick)) + 0.5);
-      cairo_line_to(cairo, plot.Right(), std::floor(y.Place(tick)) + 0.5);
-    }
-    cairo_stroke(cairo);
-  }
-  DrawFrame(cairo, plot);
-  UseFigureFont(cairo, kTextSize);
-  DrawTicks(cairo, plot, Side::kBottom, x, xTicks, TickLabels(xTicks));
-  DrawTicks(cairo, plot, Side::kLeft, y, yTicks, TickLabels(yTicks));
-  DrawAxisName(cairo, plot, Side::kBottom, 30, xName);
-  DrawAxisName(cairo, plot, Side::kLeft, kAxisNameDistance, yName);
-}
 
 bool IsWithin(const Axis& axis, double value) {
   return value >= std::fmin(axis.low, axis.high) && value <= std::fmax(axis.low, axis.high);
@@ -80,7 +25,7 @@ bool IsWithin(const Axis& axis, double value) {
 // values, a note in the plot's corner instead.
 void DrawSheetMark(cairo_t* cairo, const Box& plot, const Axis& x, double sheetX,
                    const Axis* y = nullptr, double sheetY = 0) {
-  UseFigureFont(cairo, kTextSize);
+  UseFigureFont(cairo, kPlotTextSize);
   UseInk(cairo);
   if (!IsWithin(x, sheetX) || (y != nullptr && !IsWithin(*y, sheetY))) {
     DrawText(cairo, plot.Right() - 6, plot.top + 6,
@@ -114,11 +59,11 @@ void DrawSheetMark(cairo_t* cairo, const Box& plot, const Axis& x, double sheetX
 }
 
 void DrawCurve(cairo_t* cairo, const SweepCurve& curve) {
-  const Box plot = PlotBox(false);
+  const Box plot = PlotArea(false);
   const Axis x{curve.xRange.low, curve.xRange.high, plot.left, plot.Right()};
   const Axis y{curve.yRange.low, curve.yRange.high, plot.Bottom(), plot.top};
-  DrawTitle(cairo, plot, curve.title);
-  DrawAxes(cairo, plot, x, y, curve.xLabel, curve.yLabel, true);
+  DrawPlotTitle(cairo, plot, curve.title);
+  DrawPlotAxes(cairo, plot, x, y, curve.xLabel, curve.yLabel, true);
   DrawSheetMark(cairo, plot, x, curve.sheetX);
   cairo_set_source_rgb(cairo, 0.12, 0.30, 0.65);
   cairo_set_line_width(cairo, 2);
@@ -147,34 +92,18 @@ double ColourShare(const AxisRange& span, double value) {
   return (value - span.low) / (span.high - span.low);
 }
 
-// The colour bar beside the map: the span of the figure's values from foot to
-// head, ticks at round values and the figure's name.
-void DrawSpanColourBar(cairo_t* cairo, const Box& plot, const SweepMap& map) {
-  const Box bar{plot.Right() + kBarGap, plot.top, kBarWidth, plot.height};
-  FillColourGradient(cairo, bar, SequentialColour);
-  DrawFrame(cairo, bar);
-  const Axis along{map.colourRange.low, map.colourRange.high, bar.Bottom(), bar.top};
-  const std::vector<double> ticks = RoundTicks(along.low, along.high, kWantedTicks);
-  const std::vector<std::string> labels = TickLabels(ticks);
-  UseFigureFont(cairo, kTextSize);
-  DrawTicks(cairo, bar, Side::kRight, along, ticks, labels);
-  double widest = 0;
-  for (const std::string& label : labels) widest = std::max(widest, TextWidth(cairo, label));
-  DrawAxisName(cairo, bar, Side::kRight, kTickLength + kTickGap + widest + 8, map.colourLabel);
-}
-
 void DrawMap(cairo_t* cairo, const SweepMap& map) {
-  const Box plot = PlotBox(true);
+  const Box plot = PlotArea(true);
   const Axis x{map.xRange.low, map.xRange.high, plot.left, plot.Right()};
   const Axis y{map.yRange.low, map.yRange.high, plot.Bottom(), plot.top};
-  DrawTitle(cairo, plot, map.title);
+  DrawPlotTitle(cairo, plot, map.title);
   // Neighbouring cells meet without a seam of blended edges.
   cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
   for (size_t i = 0; i < map.x.size(); ++i) {
     for (size_t j = 0; j < map.y.size(); ++j) {
       const double value = map.values[i][j];
       if (std::isfinite(value))
-        SetColour(cairo, SequentialColour(ColourShare(map.colourRange, value)));
+        SetRgb(cairo, SequentialColour(ColourShare(map.colourRange, value)));
       else
         cairo_set_source_rgb(cairo, 0.8, 0.8, 0.8);
       const double left = x.Place(map.x[i] - map.cellWidth / 2);
@@ -187,16 +116,16 @@ void DrawMap(cairo_t* cairo, const SweepMap& map) {
     }
   }
   cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
-  DrawAxes(cairo, plot, x, y, map.xLabel, map.yLabel, false);
+  DrawPlotAxes(cairo, plot, x, y, map.xLabel, map.yLabel, false);
   DrawSheetMark(cairo, plot, x, map.sheetX, &y, map.sheetY);
-  DrawSpanColourBar(cairo, plot, map);
+  DrawPlotColourBar(cairo, plot, map.colourRange.low, map.colourRange.high, map.colourLabel);
 }
 
 }  // namespace
 
 void WriteSweepPlot(const FigureFile& file, const SweepPlan& plan, const SweepFigures& figures,
                     const std::vector<SweepRow>& rows) {
-  WriteFigure(file, kWidth, kHeight, [&](cairo_t* cairo) {
+  WriteFigure(file, kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
     if (plan.cells.size() == 1)
       DrawCurve(cairo, SweepCurveOf(plan, figures, rows));
     else

@@ -27,28 +27,6 @@ std::string FigureLabel(const MeritFigure& figure) {
   return figure.key + (unit.empty() ? "" : " (" + unit + ")");
 }
 
-// The range the finite values span; one unit either side of a single value.
-AxisRange SpanOf(const std::vector<double>& values) {
-  AxisRange range{std::numeric_limits<double>::infinity(),
-                  -std::numeric_limits<double>::infinity()};
-  for (const double value : values) {
-    if (std::isfinite(value)) {
-      range.low = std::min(range.low, value);
-      range.high = std::max(range.high, value);
-    }
-  }
-  if (!(range.low <= range.high))
-    return {0, 1};
-  if (range.low == range.high)
-    return {range.low - 1, range.high + 1};
-  return range;
-}
-
-AxisRange Widened(AxisRange range, double share) {
-  const double margin = (range.high - range.low) * share;
-  return {range.low - margin, range.high + margin};
-}
-
 // The step between neighbouring values of a cell, 1 for a single value.
 double StepOf(const std::vector<double>& values) {
   return values.size() > 1 ? std::fabs(values.back() - values.front()) / (values.size() - 1) : 2;

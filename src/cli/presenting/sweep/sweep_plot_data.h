@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/presenting/pictures/plot_range.h"
 #include "cli/presenting/sweep/sweep_table.h"
 #include "cli/reading/sweep/sweep_figures.h"
 #include "cli/reading/sweep/sweep_plan.h"
 
 namespace illumtrace::cli {
-
-// A closed range of an axis, low below high.
-struct AxisRange {
-  double low = 0;
-  double high = 1;
-};
 
 // The figure against the cell's values, in variant order; a variant not traced,
 // or whose figure is not a number, is a gap in the line.

@@ -1,7 +1,6 @@
 #include "cli/presenting/sweep/sweep_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -36,14 +35,6 @@ Cells RowCells(const SweepPlan& plan, const SweepRow& row, const std::vector<siz
   for (size_t c = 0; c < plan.cells.size(); ++c) cells.push_back(plan.cells[c].texts[indices[c]]);
   for (const size_t column : columns) cells.push_back(number(row.figures[column]));
   return cells;
-}
-
-std::string ExactNumber(double value) {
-  if (!std::isfinite(value))
-    return "";
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
 }
 
 std::string TableNumber(double value) {

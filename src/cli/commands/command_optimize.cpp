@@ -1,0 +1,308 @@
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "cli/commands/subcommand.h"
+#include "cli/presenting/optimize/optimize_plot.h"
+#include "cli/presenting/optimize/optimize_text.h"
+#include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/merit/target.h"
+#include "cli/reading/optimize/design_space.h"
+#include "cli/reading/optimize/evaluations.h"
+#include "cli/reading/optimize/run_search.h"
+#include "cli/reading/optimize/search_goal.h"
+#include "cli/reading/optimize/varied_range.h"
+#include "cli/reading/sheets/sheet_reading.h"
+#include "cli/reading/sheets/sheet_warnings.h"
+#include "cli/reading/sweep/sweep_ranks.h"
+#include "cli/reading/variants/variant_tracer.h"
+#include "cli/shared/exit_status.h"
+#include "cli/shared/file_text.h"
+#include "cli/shared/interrupts.h"
+#include "cli/shared/output_paths.h"
+#include "cli/shared/staged_file.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOptions[] = {"--vary",  "--goal", kTargetOption, "--constraint",
+                                         "--evals", "--method", "-o",        "--png",
+                                         "--svg",   "--pdf"};
+constexpr std::string_view kFlags[] = {"--minimize", "--quiet"};
+
+constexpr int kDefaultEvaluations = 100;
+constexpr int kMostEvaluations = 100000;
+
+constexpr const char* kHelp =
+    "Usage: illumtrace optimize SHEET --vary CELL=LO:HI [--vary CELL=LO:HI ...]\n"
+    "                           --goal KEY [--minimize] [--target WxH[@X,Y]]\n"
+    "                           [--constraint KEY>=V | KEY<=V ...] [--evals N]\n"
+    "                           [--method local|global] [-o DIR]\n"
+    "                           [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "\n"
+    "Finds the values of the varied cells, within their bounds, that make the goal\n"
+    "as high as it can be (as low with --minimize) on designs that meet every\n"
+    "constraint. Each design is the sheet with the varied cells' text replaced by\n"
+    "its values (rounded to a hundred-thousandth of each range), every other byte\n"
+    "unchanged; it is traced in this process on every core with the server's own\n"
+    "code, and a design already traced is never traced again. The search starts\n"
+    "from the sheet's own values, clipped to the bounds.\n"
+    "\n"
+    "KEY is any key of 'illumtrace help figures' (target.efficiency,\n"
+    "target.nine_point.min_max, field.uniformity.cv, ...); those of target. need\n"
+    "--target. A cell the server never reads for this sheet, a whole-number cell\n"
+    "(a count, a type code, a watched cell), LO not below HI, an unknown key or\n"
+    "method and a malformed constraint are refused before anything is traced.\n"
+    "\n"
+    "Methods:\n"
+    "  local   COBYLA from the start: a first step of a tenth of each range, down\n"
+    "          to a thousandth; the constraints as its inequalities\n"
+    "  global  the start and space-filling designs over the bounds (a quarter of\n"
+    "          the evaluations), then COBYLA from the best three of them\n"
+    "\n"
+    "Options:\n"
+    "  --vary CELL=LO:HI    a cell to vary between LO and HI; once for each cell\n"
+    "  --goal KEY           the figure to make best\n"
+    "  --minimize           make the goal as low as it can be\n"
+    "  --target WxH[@X,Y]   the rectangle on the last surface the light is meant\n"
+    "                       for, in mm, centred at X,Y (default 0,0)\n"
+    "  --constraint KEY>=V  a figure that a design must keep at or above V (or,\n"
+    "                       with <=, at or below); as often as needed\n"
+    "  --evals N            the most designs to trace (default 100)\n"
+    "  --method M           local (the default) or global\n"
+    "  -o DIR               write DIR/best.IN_FM.txt and DIR/best.OUT_M.XLS (the\n"
+    "                       best design's sheet and report), DIR/history.csv (every\n"
+    "                       evaluation) and DIR/summary.txt\n"
+    "  --png PREFIX         draw the goal by evaluation into PREFIX-goal.png and\n"
+    "                       the search's path into PREFIX-path.png; --svg and --pdf\n"
+    "                       write .svg and .pdf\n"
+    "  --quiet              leave out the warnings of 'illumtrace check'\n"
+    "  --color=WHEN         accepted as by every command; optimize draws no colour\n"
+    "  -h, --help           show this help\n"
+    "\n"
+    "A terminal shows the evaluations, the best so far and the time. Ctrl-C stops\n"
+    "at once and keeps the best so far and the history. Under MPI, 'mpirun -n K\n"
+    "illumtrace optimize ...' shares the designs and local searches that can be\n"
+    "made at once among the K processes; rank 0 writes the same files as one\n"
+    "process.\n"
+    "\n"
+    "Exit status: 0 done; 1 the sheet cannot be read, a cell cannot be varied, a\n"
+    "file cannot be written, or no design traced meets the constraints; 64 wrong\n"
+    "command line; 130 interrupted (the results so far are kept).\n";
+
+// What the command line asks for.
+struct OptimizeRequest {
+  std::vector<VariedRange> ranges;
+  SearchGoal goal;
+  SearchPlan plan;
+  std::optional<std::string> folder;
+  std::vector<FigureFile> goalPlots;
+  std::vector<FigureFile> pathPlots;
+  bool quiet = false;
+};
+
+OptimizeRequest ParseRequest(const CommandLine& line) {
+  OptimizeRequest request;
+  request.ranges = ParseVariedRanges(line.Values("--vary"));
+  const std::optional<std::string> goal = line.Value("--goal");
+  if (!goal)
+    throw UsageError("missing --goal KEY (the keys: illumtrace help figures)");
+  request.goal =
+      ChooseSearchGoal(TargetOf(line), *goal, line.Has("--minimize"), line.Values("--constraint"));
+  request.plan.method = ParseSearchMethod(line.Value("--method").value_or("local"));
+  request.plan.evaluations =
+      line.WholeNumber("--evals", kDefaultEvaluations, 1, kMostEvaluations);
+  request.folder = line.Value("-o");
+  request.goalPlots = FigureFilesFor(line, "goal");
+  request.pathPlots = FigureFilesFor(line, "path");
+  request.quiet = line.Has("--quiet");
+  return request;
+}
+
+// Reads the sheet's bytes as the server reads them, in the tracer's folder,
+// and lays out the space of its varied cells.
+DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& request,
+                           const VariantTracer& tracer, std::vector<std::string>& warnings) {
+  const std::string copy = tracer.PathOf("sheet.txt");
+  WriteFileBytes(copy, sheet, "sheet copy");
+  const SheetReading reading = ReadSheet(copy);
+  DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model);
+  if (!request.quiet)
+    warnings = FindSheetWarnings(reading);
+  for (const SpaceCell& cell : space.cells) {
+    if (const std::string warning = IneffectiveCellWarning(cell, *reading.model); !warning.empty())
+      warnings.push_back(warning);
+  }
+  for (const std::string& note : space.ClippedStartNotes()) warnings.push_back(note);
+  return space;
+}
+
+void MakeFolder(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder))
+    throw CommandError("cannot make the folder " + folder +
+                       (error ? ": " + error.message() : ": a file is in the way"));
+}
+
+// The file complete under its name, or left as it was.
+void WriteWholeFile(const std::string& path, const std::string& bytes, const char* what) {
+  StagedFile file(path, what);
+  WriteFileBytes(file.path(), bytes, what);
+  file.PutInPlace();
+}
+
+// Rank 0, once the search has ended: the files, the figures and the summary.
+int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
+                 const DesignSpace& space, const SearchOutcome& outcome, double seconds) {
+  if (!outcome.best)
+    return kExitInterrupted;  // interrupted before the first design was traced
+  const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome);
+  std::cout << summary;
+  if (request.folder) {
+    const fs::path folder(*request.folder);
+    const Evaluation& best = outcome.history[*outcome.best];
+    WriteWholeFile((folder / "best.IN_FM.txt").string(), space.VariantSheet(best.texts),
+                   "best sheet");
+    WriteWholeFile((folder / "best.OUT_M.XLS").string(), outcome.bestReport, "best report");
+    WriteWholeFile((folder / "history.csv").string(),
+                   HistoryCsv(space, request.goal, outcome.history), "history");
+    WriteWholeFile((folder / "summary.txt").string(), summary, "summary");
+  }
+  for (const FigureFile& plot : request.goalPlots)
+    WriteGoalPlot(plot, GoalProgressOf(request.goal, outcome));
+  for (const FigureFile& plot : request.pathPlots)
+    WritePathPlot(plot, SearchPathOf(space, request.goal, outcome));
+  std::cout << "\nTime: " << ClockTime(seconds) << "\n";
+  if (request.folder)
+    std::cout << "Best sheet and report: " << (fs::path(*request.folder) / "best").string()
+              << ".IN_FM.txt and .OUT_M.XLS\nHistory: "
+              << (fs::path(*request.folder) / "history.csv").string() << "\n";
+  for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
+    for (const FigureFile& plot : *plots) std::cout << "Figure: " << plot.path << "\n";
+  }
+  if (outcome.interrupted)
+    return kExitInterrupted;
+  if (!outcome.history[*outcome.best].score.feasible)
+    throw CommandError("no design traced meets the constraints");
+  return kExitSuccess;
+}
+
+int Optimize(const std::string& sheetPath, const OptimizeRequest& request, SweepRanks& ranks) {
+  // Rank 0 reads the sheet, so the other machines of a job need none.
+  std::optional<std::string> sheet;
+  if (ranks.Leads()) {
+    try {
+      sheet = ReadFileBytes(sheetPath, "sheet");
+    } catch (const CommandError&) {
+      ranks.ShareSheet(std::nullopt);
+      throw;
+    }
+  }
+  sheet = ranks.ShareSheet(sheet);
+  if (!sheet)
+    return kExitFailure;
+
+  // Every rank lays out the same space from the same bytes.
+  std::optional<VariantTracer> tracer;
+  DesignSpace space;
+  std::vector<std::string> warnings;
+  std::optional<std::string> failure;
+  try {
+    tracer.emplace(ranks.Threads());
+    space = PlanOnThisRank(*sheet, request, *tracer, warnings);
+    if (ranks.Leads()) {
+      if (request.folder)
+        MakeFolder(*request.folder);
+      for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
+        for (const FigureFile& plot : *plots) CheckOutputFile(plot.path, "figure");
+      }
+    }
+  } catch (const CommandError& error) {
+    failure = error.what();
+  }
+  const SweepRanks::Readiness readiness = ranks.ShareReadiness(!failure);
+  if (failure && (ranks.Leads() || readiness.leader))
+    throw CommandError(*failure);
+  if (!readiness.all) {
+    if (ranks.Leads())
+      throw CommandError("a process of the MPI job could not prepare the search");
+    return kExitFailure;
+  }
+
+  if (ranks.Leads()) {
+    if (const std::string binding = ranks.BindingWarning(); !binding.empty())
+      warnings.push_back(binding);
+    WriteWarnings(std::cerr, warnings);
+  }
+  CatchInterrupts();
+  CatchAsInterrupt(SIGHUP);
+  // mpirun answers Ctrl-C by ending every rank within seconds, but passes
+  // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
+  if (ranks.Count() > 1)
+    CatchAsInterrupt(SIGUSR1);
+
+  const auto started = std::chrono::steady_clock::now();
+  const auto secondsSoFar = [started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  StatusLine progress(stderr);
+  int64_t traced = 0;
+  std::optional<Score> best;
+  Evaluations evaluations(
+      space, request.goal, [&tracer](const std::string& variant) { return tracer->Trace(variant); },
+      [&](const Evaluation& evaluation) {
+        ++traced;
+        if (!best || IsBetter(request.goal, evaluation.score, *best))
+          best = evaluation.score;
+        if (ranks.Leads())
+          progress.Show(SearchProgress(request.goal, traced, request.plan.evaluations,
+                                       best ? &*best : nullptr, secondsSoFar()));
+      });
+  SearchOutcome outcome;
+  try {
+    outcome = RunSearch(space, request.goal, request.plan, ranks, evaluations);
+  } catch (const CommandError& error) {
+    if (ranks.Count() == 1)
+      throw;
+    // The other ranks wait for this one: end the whole job.
+    std::cerr << "illumtrace optimize: " << error.what() << "\n";
+    ranks.Abort(kExitFailure);
+  }
+  progress.Clear();
+  // Rank 0 speaks for the job: mpirun ends it with the first status that is not 0.
+  if (!ranks.Leads())
+    return kExitSuccess;
+  return WriteResults(sheetPath, request, space, outcome, secondsSoFar());
+}
+
+int RunOptimize(const std::string& sheetPath, const CommandLine& line) {
+  SweepRanks ranks;
+  std::optional<OptimizeRequest> request;
+  try {
+    request = ParseRequest(line);
+  } catch (const UsageError&) {
+    if (ranks.Leads())
+      throw;
+    return kExitUsage;  // rank 0 says why
+  }
+  return Optimize(sheetPath, *request, ranks);
+}
+
+}  // namespace
+
+const Subcommand kOptimizeCommand{"optimize",
+                                  "SHEET",
+                                  "find the values of chosen cells that make the design best",
+                                  kHelp,
+                                  kOptions,
+                                  RunOptimize,
+                                  kFlags};
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,115 @@
+#include "cli/presenting/optimize/optimize_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/merit/target.h"
+#include "cli/shared/number_text.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr int kBarWidth = 20;
+
+std::string TableNumber(double value) {
+  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+}
+
+std::string Verdict(const SearchGoal& goal, const Score& score) {
+  if (goal.constraints.empty())
+    return "";
+  return score.feasible ? "meets the constraints" : "misses the constraints";
+}
+
+// Rows of cells, each column as wide as its widest cell: the first column
+// aligned left, the others right.
+std::string Aligned(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<size_t> widths;
+  for (const auto& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()), 0);
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  std::string text;
+  for (const auto& row : rows) {
+    text += "  " + row[0] + std::string(widths[0] - row[0].size(), ' ');
+    for (size_t c = 1; c < row.size(); ++c)
+      text += std::string(widths[c] - row[c].size() + 2, ' ') + row[c];
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SearchProgress(const SearchGoal& goal, int64_t evaluations, int64_t most,
+                           const Score* best, double seconds) {
+  const int filled =
+      most > 0 ? static_cast<int>(std::min<int64_t>(evaluations, most) * kBarWidth / most) : 0;
+  std::string text = "[" + std::string(static_cast<size_t>(filled), '#') +
+                     std::string(static_cast<size_t>(kBarWidth - filled), '-') + "]  " +
+                     std::to_string(evaluations) + "/" + std::to_string(most) + " evaluations";
+  if (best != nullptr) {
+    text += "  best " + TableNumber(best->goal);
+    if (const std::string verdict = Verdict(goal, *best); !verdict.empty())
+      text += ", " + verdict;
+  }
+  return text + "  " + ClockTime(seconds);
+}
+
+std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
+                       const std::vector<Evaluation>& history) {
+  std::string csv = "evaluation";
+  for (const SpaceCell& cell : space.cells) csv += "," + cell.name;
+  for (const MeritFigure* figure : goal.columns) csv += "," + std::string(figure->key);
+  csv += ",feasible\r\n";
+  for (size_t e = 0; e < history.size(); ++e) {
+    csv += std::to_string(e + 1);
+    for (const std::string& text : history[e].texts) csv += "," + text;
+    for (const double figure : history[e].score.figures) csv += "," + ExactNumber(figure);
+    csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
+  }
+  return csv;
+}
+
+std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space,
+                          const SearchGoal& goal, const SearchPlan& plan,
+                          const SearchOutcome& outcome) {
+  std::string text = "Optimisation of " + sheetPath + ": " +
+                     (goal.minimize ? "minimise " : "maximise ") + goal.goal->key + " (" +
+                     goal.goal->description + ")\n";
+  if (goal.target)
+    text += "  on the target " + TargetText(*goal.target) + "\n";
+  for (const Constraint& constraint : goal.constraints)
+    text += "  subject to " + constraint.Text() + "\n";
+  text += "  by the " +
+          std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
+          " method, at most " + std::to_string(plan.evaluations) + " evaluations\n";
+  text += "\nEvaluations: " + std::to_string(outcome.history.size()) +
+          (outcome.interrupted ? " (interrupted)" : "") + "\n";
+  if (!outcome.best)
+    return text;
+  const Evaluation& start = outcome.history.front();
+  const Evaluation& best = outcome.history[*outcome.best];
+  std::vector<std::vector<std::string>> rows{
+      {"", "start", "best (evaluation " + std::to_string(*outcome.best + 1) + ")"}};
+  for (size_t c = 0; c < space.cells.size(); ++c) {
+    const SpaceCell& cell = space.cells[c];
+    rows.push_back({cell.name + " " + cell.meaning + (cell.unit.empty() ? "" : " (" + cell.unit + ")"),
+                    start.texts[c], best.texts[c]});
+  }
+  rows.push_back({goal.goal->key, TableNumber(start.score.goal), TableNumber(best.score.goal)});
+  for (size_t c = 0; c < goal.constraints.size(); ++c)
+    rows.push_back({goal.constraints[c].Text(),
+                    TableNumber(goal.ConstrainedOf(start.score.figures, c)),
+                    TableNumber(goal.ConstrainedOf(best.score.figures, c))});
+  text += "\n" + Aligned(rows);
+  if (!goal.constraints.empty())
+    text += best.score.feasible ? "\nThe best design meets the constraints.\n"
+                                : "\nNo design traced meets the constraints: the best is the one "
+                                  "that misses them least.\n";
+  return text;
+}
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,79 @@
+#include "cli/presenting/pictures/plot_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cli/presenting/pictures/draw_colour_bar.h"
+#include "cli/presenting/pictures/figure_text.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr double kTitleSize = 16;
+constexpr int kWantedTicks = 6;
+constexpr double kAxisNameDistance = 50;
+constexpr double kBarWidth = 18;
+constexpr double kBarGap = 24;
+
+}  // namespace
+
+Box PlotArea(bool colourBar) {
+  const double left = 90;
+  const double top = 56;
+  const double right = colourBar ? kBarGap + kBarWidth + kColourBarRoom : 30;
+  return {left, top, kPlotWidth - left - right, kPlotHeight - top - 70};
+}
+
+void SetRgb(cairo_t* cairo, const Rgb& colour) {
+  cairo_set_source_rgb(cairo, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+}
+
+void DrawPlotTitle(cairo_t* cairo, const Box& plot, const std::string& title) {
+  UseInk(cairo);
+  UseFigureFont(cairo, kTitleSize, true);
+  DrawText(cairo, plot.left, plot.top - 20, title);
+}
+
+void DrawPlotAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,
+                  const std::string& xName, const std::string& yName, bool gridLines) {
+  const std::vector<double> xTicks = RoundTicks(x.low, x.high, kWantedTicks);
+  const std::vector<double> yTicks = RoundTicks(y.low, y.high, kWantedTicks);
+  if (gridLines) {
+    cairo_set_source_rgb(cairo, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cairo, 1);
+    for (const double tick : xTicks) {
+      cairo_move_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.top);
+      cairo_line_to(cairo, std::floor(x.Place(tick)) + 0.5, plot.Bottom());
+    }
+    for (const double tick : yTicks) {
+      cairo_move_to(cairo, plot.left, std::floor(y.Place(tick)) + 0.5);
+      cairo_line_to(cairo, plot.Right(), std::floor(y.Place(tick)) + 0.5);
+    }
+    cairo_stroke(cairo);
+  }
+  DrawFrame(cairo, plot);
+  UseFigureFont(cairo, kPlotTextSize);
+  DrawTicks(cairo, plot, Side::kBottom, x, xTicks, TickLabels(xTicks));
+  DrawTicks(cairo, plot, Side::kLeft, y, yTicks, TickLabels(yTicks));
+  DrawAxisName(cairo, plot, Side::kBottom, 30, xName);
+  DrawAxisName(cairo, plot, Side::kLeft, kAxisNameDistance, yName);
+}
+
+void DrawPlotColourBar(cairo_t* cairo, const Box& plot, double low, double high,
+                       const std::string& name) {
+  const Box bar{plot.Right() + kBarGap, plot.top, kBarWidth, plot.height};
+  FillColourGradient(cairo, bar, SequentialColour);
+  DrawFrame(cairo, bar);
+  const Axis along{low, high, bar.Bottom(), bar.top};
+  const std::vector<double> ticks = RoundTicks(along.low, along.high, kWantedTicks);
+  const std::vector<std::string> labels = TickLabels(ticks);
+  UseFigureFont(cairo, kPlotTextSize);
+  DrawTicks(cairo, bar, Side::kRight, along, ticks, labels);
+  double widest = 0;
+  for (const std::string& label : labels) widest = std::max(widest, TextWidth(cairo, label));
+  DrawAxisName(cairo, bar, Side::kRight, kTickLength + kTickGap + widest + 8, name);
+}
+
+}  // namespace illumtrace::cli

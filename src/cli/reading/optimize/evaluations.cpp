@@ -1,0 +1,59 @@
+#include "cli/reading/optimize/evaluations.h"
+
+#include <memory>
+
+#include "cli/reading/reports/result_report.h"
+#include "cli/shared/interrupts.h"
+
+namespace illumtrace::cli {
+
+Evaluations::Evaluations(const DesignSpace& space, const SearchGoal& goal, Tracer tracer,
+                         Traced traced)
+    : space_(space), goal_(goal), tracer_(std::move(tracer)), traced_(std::move(traced)) {}
+
+const Evaluation& Evaluations::Evaluate(const std::vector<double>& design) {
+  Evaluation evaluation;
+  evaluation.values = space_.Written(design);
+  evaluation.texts = space_.TextsOf(evaluation.values);
+  if (const auto known = known_.find(evaluation.texts); known != known_.end())
+    return known->second;
+  const std::optional<std::string> report = tracer_(space_.VariantSheet(evaluation.texts));
+  if (!report)
+    throw Interrupted();
+  const auto parsed = std::make_unique<ResultReport>();
+  ParseReport(*report, *parsed);
+  evaluation.score = ScoreOf(goal_, *parsed);
+  const Evaluation& kept = known_.emplace(evaluation.texts, std::move(evaluation)).first->second;
+  tracedHere_.push_back(kept.texts);
+  if (!best_ || IsBetter(goal_, kept.score, known_.at(*best_).score)) {
+    best_ = kept.texts;
+    bestReport_ = *report;
+  }
+  traced_(kept);
+  return kept;
+}
+
+void Evaluations::Take(const Evaluation& evaluation, const std::optional<std::string>& report) {
+  known_.emplace(evaluation.texts, evaluation);
+  if (report)
+    reports_[evaluation.texts] = *report;
+}
+
+const Evaluation* Evaluations::Find(const std::vector<std::string>& texts) const {
+  const auto known = known_.find(texts);
+  return known == known_.end() ? nullptr : &known->second;
+}
+
+const Evaluation* Evaluations::BestHere() const {
+  return best_ ? &known_.at(*best_) : nullptr;
+}
+
+std::optional<std::string> Evaluations::ReportOf(const std::vector<std::string>& texts) const {
+  if (best_ && *best_ == texts)
+    return bestReport_;
+  if (const auto report = reports_.find(texts); report != reports_.end())
+    return report->second;
+  return std::nullopt;
+}
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,109 @@
+#include "cli/reading/optimize/search_goal.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "cli/shared/exit_status.h"
+#include "cli/shared/number_text.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+// The index of the figure among the columns.
+size_t ColumnOf(const SearchGoal& goal, const MeritFigure* figure) {
+  for (size_t column = 0; column < goal.columns.size(); ++column) {
+    if (goal.columns[column] == figure)
+      return column;
+  }
+  return goal.columns.size();
+}
+
+// Compares two values that may not be numbers: a number beats none.
+bool IsAhead(double first, double second, bool higher) {
+  if (std::isnan(first))
+    return false;
+  if (std::isnan(second))
+    return true;
+  return higher ? first > second : first < second;
+}
+
+}  // namespace
+
+std::string Constraint::Text() const {
+  return std::string(figure->key) + (atLeast ? " >= " : " <= ") + ExactNumber(bound);
+}
+
+double Constraint::Violation(double value) const {
+  const double shortfall = atLeast ? bound - value : value - bound;
+  return shortfall > 0 ? shortfall : (std::isnan(shortfall) ? shortfall : 0.0);
+}
+
+Constraint ParseConstraint(std::string_view text, bool withTarget) {
+  const size_t at = text.find_first_of("<>");
+  if (at == std::string_view::npos || at + 1 >= text.size() || text[at + 1] != '=')
+    throw UsageError("--constraint '" + std::string(text) +
+                     "': expected KEY>=V or KEY<=V, e.g. target.nine_point.min_max>=0.8");
+  Constraint constraint;
+  constraint.figure = &MeritFigureNamed(text.substr(0, at), withTarget);
+  constraint.atLeast = text[at] == '>';
+  std::string_view bound = text.substr(at + 2);
+  if (bound.size() > 1 && bound[0] == '+' && bound[1] != '-')
+    bound.remove_prefix(1);
+  const auto [end, error] =
+      std::from_chars(bound.data(), bound.data() + bound.size(), constraint.bound);
+  if (error != std::errc() || end != bound.data() + bound.size() ||
+      !std::isfinite(constraint.bound))
+    throw UsageError("--constraint '" + std::string(text) + "': the bound must be a finite number");
+  return constraint;
+}
+
+double SearchGoal::GoalOf(const std::vector<double>& figures) const {
+  return figures[ColumnOf(*this, goal)];
+}
+
+double SearchGoal::ConstrainedOf(const std::vector<double>& figures, size_t constraint) const {
+  return figures[ColumnOf(*this, constraints[constraint].figure)];
+}
+
+SearchGoal ChooseSearchGoal(const std::optional<Rectangle>& target, std::string_view goalKey,
+                            bool minimize, const std::vector<std::string>& constraints) {
+  SearchGoal goal;
+  goal.target = target;
+  goal.goal = &MeritFigureNamed(goalKey, target.has_value());
+  goal.minimize = minimize;
+  for (const std::string& text : constraints)
+    goal.constraints.push_back(ParseConstraint(text, target.has_value()));
+  goal.columns = MeritFiguresFor(target.has_value());
+  return goal;
+}
+
+Score ScoreOfFigures(const SearchGoal& goal, std::vector<double> figures) {
+  Score score;
+  score.figures = std::move(figures);
+  score.goal = goal.GoalOf(score.figures);
+  score.feasible = true;
+  for (size_t c = 0; c < goal.constraints.size(); ++c) {
+    const double violation = goal.constraints[c].Violation(goal.ConstrainedOf(score.figures, c));
+    score.violation += violation;
+    score.feasible = score.feasible && violation == 0;
+  }
+  return score;
+}
+
+Score ScoreOf(const SearchGoal& goal, const ResultReport& report) {
+  const ReportFigures figures = FiguresOfReport(report, goal.target);
+  std::vector<double> values;
+  for (const MeritFigure* figure : goal.columns) values.push_back(figure->of(figures));
+  return ScoreOfFigures(goal, std::move(values));
+}
+
+bool IsBetter(const SearchGoal& goal, const Score& first, const Score& second) {
+  if (first.feasible != second.feasible)
+    return first.feasible;
+  if (first.feasible)
+    return IsAhead(first.goal, second.goal, !goal.minimize);
+  return IsAhead(first.violation, second.violation, false);
+}
+
+}  // namespace illumtrace::cli

@@ -1,0 +1,65 @@
+#include "cli/reading/optimize/varied_range.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "cli/shared/exit_status.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+constexpr const char* kForm = "expected CELL=LO:HI, e.g. C23=15:35";
+
+std::optional<double> WholeNumberText(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+    text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+[[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
+  throw UsageError("--vary '" + std::string(option) + "': " + problem);
+}
+
+}  // namespace
+
+VariedRange ParseVariedRange(std::string_view option) {
+  const size_t equals = option.find('=');
+  const size_t colon = option.find(':', equals == std::string_view::npos ? 0 : equals);
+  if (equals == std::string_view::npos || colon == std::string_view::npos)
+    Refuse(option, kForm);
+  const std::string_view name = option.substr(0, equals);
+  const std::optional<CellPlace> place = ParseCellName(name);
+  if (!place)
+    Refuse(option, "'" + std::string(name) + "' is no cell name such as C23");
+  const std::optional<double> low = WholeNumberText(option.substr(equals + 1, colon - equals - 1));
+  const std::optional<double> high = WholeNumberText(option.substr(colon + 1));
+  if (!low || !high)
+    Refuse(option, kForm);
+  if (!std::isfinite(*low) || !std::isfinite(*high))
+    Refuse(option, "LO and HI must be finite numbers");
+  if (!(*low < *high))
+    Refuse(option, "LO must lie below HI");
+  return {*place, CellName(place->row, place->column), *low, *high};
+}
+
+std::vector<VariedRange> ParseVariedRanges(const std::vector<std::string>& options) {
+  if (options.empty())
+    throw UsageError("missing --vary CELL=LO:HI");
+  std::vector<VariedRange> ranges;
+  for (const std::string& option : options) {
+    ranges.push_back(ParseVariedRange(option));
+    for (size_t earlier = 0; earlier + 1 < ranges.size(); ++earlier) {
+      if (ranges[earlier].place == ranges.back().place)
+        throw UsageError("--vary " + ranges.back().name + " is given twice");
+    }
+  }
+  return ranges;
+}
+
+}  // namespace illumtrace::cli
