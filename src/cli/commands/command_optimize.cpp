@@ -31,8 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--vary",  "--goal", kTargetOption, "--constraint",
-                                         "--evals", "--method", "-o",        "--png",
+constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, "--constraint",
+                                         "--evals", "--method", "-o",          "--png",
                                          "--svg",   "--pdf"};
 constexpr std::string_view kFlags[] = {"--minimize", "--quiet"};
 
@@ -116,8 +116,7 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
   request.goal =
       ChooseSearchGoal(TargetOf(line), *goal, line.Has("--minimize"), line.Values("--constraint"));
   request.plan.method = ParseSearchMethod(line.Value("--method").value_or("local"));
-  request.plan.evaluations =
-      line.WholeNumber("--evals", kDefaultEvaluations, 1, kMostEvaluations);
+  request.plan.evaluations = line.WholeNumber("--evals", kDefaultEvaluations, 1, kMostEvaluations);
   request.folder = line.Value("-o");
   request.goalPlots = FigureFilesFor(line, "goal");
   request.pathPlots = FigureFilesFor(line, "path");
@@ -297,12 +296,9 @@ int RunOptimize(const std::string& sheetPath, const CommandLine& line) {
 
 }  // namespace
 
-const Subcommand kOptimizeCommand{"optimize",
-                                  "SHEET",
-                                  "find the values of chosen cells that make the design best",
-                                  kHelp,
-                                  kOptions,
-                                  RunOptimize,
-                                  kFlags};
+const Subcommand kOptimizeCommand{
+    "optimize", "SHEET",  "find the values of chosen cells that make the design best",
+    kHelp,      kOptions, RunOptimize,
+    kFlags};
 
 }  // namespace illumtrace::cli

@@ -92,7 +92,9 @@ void WritePathPlot(const FigureFile& file, const SearchPath& path) {
     const Axis y{path.yRange.low, path.yRange.high, plot.Bottom(), plot.top};
     DrawPlotTitle(cairo, plot, path.title);
     DrawPlotAxes(cairo, plot, x, y, path.xLabel, path.yLabel, true);
-    const auto shown = [&](size_t e) { return std::isfinite(path.x[e]) && std::isfinite(path.y[e]); };
+    const auto shown = [&](size_t e) {
+      return std::isfinite(path.x[e]) && std::isfinite(path.y[e]);
+    };
     cairo_set_source_rgb(cairo, 0.7, 0.7, 0.7);
     cairo_set_line_width(cairo, 1);
     bool drawing = false;

@@ -39,8 +39,7 @@ GoalProgress GoalProgressOf(const SearchGoal& goal, const SearchOutcome& outcome
   for (const Evaluation& evaluation : outcome.history) {
     progress.goal.push_back(evaluation.score.goal);
     progress.feasible.push_back(evaluation.score.feasible);
-    if (evaluation.score.feasible &&
-        (best == nullptr || IsBetter(goal, evaluation.score, *best)))
+    if (evaluation.score.feasible && (best == nullptr || IsBetter(goal, evaluation.score, *best)))
       best = &evaluation.score;
     progress.bestSoFar.push_back(best != nullptr ? best->goal : kNaN);
   }

@@ -16,8 +16,8 @@ namespace illumtrace::cli {
 // The goal of each evaluation, in order, with the best that meets the
 // constraints so far as a line.
 struct GoalProgress {
-  std::string title;   // "Share of launched weight on target, by evaluation"
-  std::string yLabel;  // the goal's key and unit
+  std::string title;              // "Share of launched weight on target, by evaluation"
+  std::string yLabel;             // the goal's key and unit
   std::vector<double> goal;       // not a number where the report gives none
   std::vector<bool> feasible;     // meets the constraints
   std::vector<double> bestSoFar;  // not a number before the first feasible design
@@ -37,8 +37,8 @@ struct SearchPath {
   std::vector<double> y;       // not a number where the goal is none (one cell)
   std::vector<bool> feasible;  // meets the constraints
   size_t best = 0;
-  AxisRange xRange;  // the cell's bounds
-  AxisRange yRange;  // the goal's values, or the second cell's bounds
+  AxisRange xRange;      // the cell's bounds
+  AxisRange yRange;      // the goal's values, or the second cell's bounds
   AxisRange orderRange;  // 1 to the last evaluation
 };
 

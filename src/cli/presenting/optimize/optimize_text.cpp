@@ -83,8 +83,7 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
     text += "  on the target " + TargetText(*goal.target) + "\n";
   for (const Constraint& constraint : goal.constraints)
     text += "  subject to " + constraint.Text() + "\n";
-  text += "  by the " +
-          std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
+  text += "  by the " + std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
           " method, at most " + std::to_string(plan.evaluations) + " evaluations\n";
   text += "\nEvaluations: " + std::to_string(outcome.history.size()) +
           (outcome.interrupted ? " (interrupted)" : "") + "\n";
@@ -96,8 +95,9 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
       {"", "start", "best (evaluation " + std::to_string(*outcome.best + 1) + ")"}};
   for (size_t c = 0; c < space.cells.size(); ++c) {
     const SpaceCell& cell = space.cells[c];
-    rows.push_back({cell.name + " " + cell.meaning + (cell.unit.empty() ? "" : " (" + cell.unit + ")"),
-                    start.texts[c], best.texts[c]});
+    rows.push_back(
+        {cell.name + " " + cell.meaning + (cell.unit.empty() ? "" : " (" + cell.unit + ")"),
+         start.texts[c], best.texts[c]});
   }
   rows.push_back({goal.goal->key, TableNumber(start.score.goal), TableNumber(best.score.goal)});
   for (size_t c = 0; c < goal.constraints.size(); ++c)

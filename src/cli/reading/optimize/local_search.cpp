@@ -1,10 +1,9 @@
 #include "cli/reading/optimize/local_search.h"
 
-#include <nlopt.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <nlopt.hpp>
 
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"

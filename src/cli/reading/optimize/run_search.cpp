@@ -61,10 +61,9 @@ std::vector<StepShare> ShareStep(StepShare mine, const SweepRanks& ranks, const 
       continue;
     const StepShare& share = shares[static_cast<size_t>(rank)];
     for (const Evaluation& evaluation : share.traced)
-      evaluations.Take(evaluation,
-                       share.best && share.best->first == evaluation.texts
-                           ? std::optional<std::string>(share.best->second)
-                           : std::nullopt);
+      evaluations.Take(evaluation, share.best && share.best->first == evaluation.texts
+                                       ? std::optional<std::string>(share.best->second)
+                                       : std::nullopt);
   }
   return shares;
 }
@@ -117,7 +116,8 @@ std::vector<LocalStart> LocalStarts(const DesignSpace& space, const SearchGoal& 
     return IsBetter(goal, a->score, b->score);
   });
   const int count = std::min(kPolishedDesigns, static_cast<int>(ranked.size()));
-  const double spacing = 1.0 / std::pow(spaceFilling, 1.0 / static_cast<double>(space.cells.size()));
+  const double spacing =
+      1.0 / std::pow(spaceFilling, 1.0 / static_cast<double>(space.cells.size()));
   for (int s = 0; s < count; ++s) {
     // The search asks again for the design it starts from, which is known.
     const int evaluations = left / count + (s < left % count ? 1 : 0) + 1;
@@ -170,8 +170,7 @@ SearchOutcome RunSearch(const DesignSpace& space, const SearchGoal& goal, const 
   }
   const std::vector<StepShare> firstShares =
       ShareStep(std::move(firstStep), ranks, goal, evaluations, tracedBefore);
-  for (const std::vector<double>& design : first)
-    history.Add(space.TextsOf(space.Written(design)));
+  for (const std::vector<double>& design : first) history.Add(space.TextsOf(space.Written(design)));
   bool interrupted = AnyInterrupted(firstShares);
 
   // The second step: the local searches, shared out whole.
@@ -203,7 +202,8 @@ SearchOutcome RunSearch(const DesignSpace& space, const SearchGoal& goal, const 
   outcome.interrupted = interrupted;
   outcome.best = BestOf(goal, outcome.history);
   if (outcome.best) {
-    const std::optional<std::string> report = evaluations.ReportOf(outcome.history[*outcome.best].texts);
+    const std::optional<std::string> report =
+        evaluations.ReportOf(outcome.history[*outcome.best].texts);
     if (!report && ranks.Leads())
       throw CommandError("the best design's report did not reach rank 0");
     outcome.bestReport = report.value_or("");

@@ -24,7 +24,8 @@ std::vector<std::string> ShareAmongRanks(const SweepRanks& ranks, const std::str
                  MPI_COMM_WORLD);
   std::vector<std::string> shared;
   for (size_t rank = 0; rank < count; ++rank)
-    shared.push_back(all.substr(static_cast<size_t>(offsets[rank]), static_cast<size_t>(sizes[rank])));
+    shared.push_back(
+        all.substr(static_cast<size_t>(offsets[rank]), static_cast<size_t>(sizes[rank])));
   return shared;
 }
 

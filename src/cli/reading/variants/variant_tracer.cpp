@@ -13,7 +13,7 @@
 namespace illumtrace::cli {
 
 VariantTracer::VariantTracer(unsigned threads)
-    : folder_(MakeScratchFolder("sweep")), team_(TracingThreads(threads)) {}
+    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)) {}
 
 VariantTracer::~VariantTracer() {
   std::error_code ignored;

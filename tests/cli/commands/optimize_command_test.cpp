@@ -1,0 +1,275 @@
+// Runs `illumtrace optimize` as a user does: a search against the best of a
+// sweep over the same cell, the refusals, the same files from two runs and
+// from two MPI ranks, and a search interrupted after its first design.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+
+namespace illumtrace::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::RunInFolder;
+using testing::RunTool;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// A lamp, a biconvex lens of index 1.5 and a screen, with enough rays for
+// smooth figures; the source row's DIST (C20, 20 mm) moves the lens. On a
+// 6 x 6 mm target the light there grows with C20 while the ratio falls below
+// 0.8 near 22.1 mm.
+constexpr const char* kLensSheet =
+    "lens sheet\r\n\r\n"
+    "FAN_TH0\t\t0.1\r\nFAN_TH1\t\t0.5\r\nFAN_DENS\t\t200\r\nFAN_NTH\t\t20\r\n"
+    "SRC_R\t\t1\r\nSRC_L\t\t2\r\nSRC_NPHI\t\t8\r\nSRC_NZ\t\t4\r\n"
+    "BIN_XY\t\t1\r\nBIN_UV\t\t0.05\r\nP_I P_J\t\t20\t20\r\n\r\n"
+    "NSURF\t3\r\nNSET\t1\r\n\r\n\r\n\r\n"
+    "source\t0\t20\t0\t0\t0\t0\t0\t1\r\n"
+    "lens\t0.05\t5\t0\t0\t1\t0\t0\t1.5\r\n"
+    "back\t-0.05\t30\t0\t0\t1\t0\t0\t1\r\n"
+    "screen\t0\t0\t0\t0\t1\t0\t0\t1\r\n";
+
+constexpr const char* kSearch =
+    "optimize sheet.txt --vary C20=14:30 --goal target.efficiency --target 6x6 "
+    "--constraint 'ratio>=0.8' --quiet";
+
+struct CsvTable {
+  std::vector<std::string> heading;
+  std::vector<std::vector<std::string>> rows;
+
+  std::string At(size_t row, const std::string& column) const {
+    for (size_t c = 0; c < heading.size(); ++c) {
+      if (heading[c] == column)
+        return rows[row][c];
+    }
+    ADD_FAILURE() << "no column " << column;
+    return "";
+  }
+};
+
+CsvTable ReadCsv(const std::string& path) {
+  CsvTable table;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_TRUE(line.ends_with('\r')) << line;
+    line.pop_back();
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    if (line.ends_with(','))
+      cells.emplace_back();
+    (table.heading.empty() ? table.heading : table.rows.emplace_back()) = cells;
+  }
+  return table;
+}
+
+std::string SheetWithSourceDistance(const std::string& distance) {
+  std::string sheet = kLensSheet;
+  const std::string from = "source\t0\t20\t";
+  return sheet.replace(sheet.find(from), from.size(), "source\t0\t" + distance + "\t");
+}
+
+// The best design that meets the constraint, among the rows of a table.
+double BestFeasible(const CsvTable& table) {
+  double best = -1;
+  for (size_t row = 0; row < table.rows.size(); ++row) {
+    if (std::stod(table.At(row, "ratio")) >= 0.8)
+      best = std::max(best, std::stod(table.At(row, "target.efficiency")));
+  }
+  return best;
+}
+
+TEST(OptimizeCommand, BeatsTheBestOfASweepAndWritesTheServersFiles) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const auto sweep =
+      RunTool("sweep sheet.txt --cell C20=14:30:17 --target 6x6 --quiet -o grid", folder);
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const double gridBest = BestFeasible(ReadCsv(folder / "grid/sweep.csv"));
+  ASSERT_GT(gridBest, 0.2);
+  for (const char* method : {"local", "global"}) {
+    const std::string out = std::string("out-") + method;
+    const auto result = RunTool(std::string(kSearch) + " --evals 17 --method " + method + " -o " +
+                                    out + " --png " + out + "/fig",
+                                folder);
+    ASSERT_EQ(result.status, 0) << method << "\n" << result.err;
+    const CsvTable history = ReadCsv(folder / (out + "/history.csv"));
+    ASSERT_GE(history.rows.size(), 2u);
+    EXPECT_LE(history.rows.size(), 17u) << method;
+    EXPECT_EQ(history.heading.front(), "evaluation");
+    EXPECT_EQ(history.heading[1], "C20");
+    EXPECT_EQ(history.heading.back(), "feasible");
+    EXPECT_EQ(history.At(0, "C20"), "20") << "the search starts at the sheet's own value";
+    // The best row of the history is the best design, and no worse than the grid's.
+    size_t best = 0;
+    for (size_t row = 0; row < history.rows.size(); ++row) {
+      EXPECT_EQ(history.At(row, "evaluation"), std::to_string(row + 1));
+      EXPECT_EQ(history.At(row, "feasible"),
+                std::stod(history.At(row, "ratio")) >= 0.8 ? "yes" : "no");
+      if (history.At(row, "feasible") == "yes" &&
+          std::stod(history.At(row, "target.efficiency")) >
+              std::stod(history.At(best, "target.efficiency")))
+        best = row;
+    }
+    EXPECT_GE(std::stod(history.At(best, "target.efficiency")), gridBest) << method;
+    const std::string sheet = SheetWithSourceDistance(history.At(best, "C20"));
+    EXPECT_EQ(ReadFile(folder / (out + "/best.IN_FM.txt")), sheet) << method;
+    WriteFile(folder / "best.txt", sheet);
+    EXPECT_EQ(ReadFile(folder / (out + "/best.OUT_M.XLS")),
+              testing::ReportOfRunSimulation(folder / "best.txt", folder))
+        << method;
+    const std::string summary = ReadFile(folder / (out + "/summary.txt"));
+    EXPECT_NE(summary.find("best (evaluation " + std::to_string(best + 1) + ")"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("The best design meets the constraints."), std::string::npos);
+    EXPECT_EQ(result.out.find(summary), 0u) << result.out;
+    EXPECT_TRUE(testing::fs::is_regular_file(folder / (out + "/fig-goal.png")));
+    EXPECT_TRUE(testing::fs::is_regular_file(folder / (out + "/fig-path.png")));
+  }
+}
+
+TEST(OptimizeCommand, RefusesBeforeTracingAnything) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--goal ratio", 64, "missing --vary CELL=LO:HI"},
+      {"--vary C20=10:30", 64, "missing --goal KEY"},
+      {"--vary C20=10 --goal ratio", 64, "expected CELL=LO:HI"},
+      {"--vary 20C=1:2 --goal ratio", 64, "'20C' is no cell name such as C23"},
+      {"--vary C20=30:10 --goal ratio", 64, "LO must lie below HI"},
+      {"--vary C20=10:10 --goal ratio", 64, "LO must lie below HI"},
+      {"--vary C20=10:inf --goal ratio", 64, "LO and HI must be finite numbers"},
+      {"--vary C20=10:30 --vary C20=1:2 --goal ratio", 64, "--vary C20 is given twice"},
+      {"--vary C20=10:30 --goal brightness", 64, "unknown figure 'brightness'; choose one of"},
+      {"--vary C20=10:30 --goal target.efficiency", 64, "needs --target WxH"},
+      {"--vary C20=10:30 --goal ratio --constraint 'ixy.peak>0'", 64, "expected KEY>=V or KEY<=V"},
+      {"--vary C20=10:30 --goal ratio --constraint 'ixy.peak>=x'", 64, "must be a finite number"},
+      {"--vary C20=10:30 --goal ratio --constraint 'glow>=1'", 64, "unknown figure 'glow'"},
+      {"--vary C20=10:30 --goal ratio --method newton", 64, "choose local or global"},
+      {"--vary C20=10:30 --goal ratio --evals 0", 64, "--evals takes a whole number"},
+      {"--vary C9=4:8 --goal ratio", 1,
+       "C9 (SRC_NPHI) is read as a whole number (a count, a type code or a watched cell)"},
+      {"--vary B16=1:20 --goal ratio", 1, "B16 (NSET) is read as a whole number"},
+      {"--vary J21=1:2 --goal ratio", 1,
+       "J21 is never read for this sheet: NSET = 1 ends the index columns at I"},
+      {"--vary D3=1:2 --goal ratio", 1, "D3 is never read for this sheet: it is free for labels"},
+  };
+  for (const Case& c : cases) {
+    const auto result =
+        RunTool(std::string("optimize sheet.txt ") + c.arguments + " -o out", folder);
+    EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.err;
+    EXPECT_EQ(result.err.find("illumtrace optimize: "), 0u) << c.arguments << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n" << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), c.status == 64 ? 2 : 1)
+        << result.err;
+    EXPECT_EQ(result.out, "") << c.arguments;
+    EXPECT_FALSE(testing::fs::exists(folder / "out")) << c.arguments;
+  }
+}
+
+// The files of a search, by name.
+std::map<std::string, std::string> FilesIn(const testing::fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : testing::fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadFile(entry.path());
+  return files;
+}
+
+const std::string kGlobalSearch = std::string(kSearch) +
+                                  " --vary I21=1.4:1.6 --method global --evals 24 -o out "
+                                  "--png out/fig --svg out/fig";
+
+TEST(OptimizeCommand, GivesTheSameFilesEveryTime) {
+  TempFolder first;
+  TempFolder second;
+  for (const TempFolder* folder : {&first, &second}) {
+    WriteFile(*folder / "sheet.txt", kLensSheet);
+    const auto result = RunTool(kGlobalSearch, *folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+  }
+  const auto files = FilesIn(first.path() / "out");
+  EXPECT_EQ(files.size(), 8u);  // sheet, report, history, summary, two figures in two formats
+  EXPECT_EQ(FilesIn(second.path() / "out"), files);
+}
+
+// Two ranks on this machine write what one process writes, byte for byte.
+TEST(OptimizeCommand, SharesTheSearchAmongMpiRanks) {
+  if (std::system("command -v mpirun >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
+  TempFolder alone;
+  TempFolder shared;
+  for (const TempFolder* folder : {&alone, &shared}) WriteFile(*folder / "sheet.txt", kLensSheet);
+  const std::string search = std::string("'") + ILLUMTRACE_CLI + "' " + kGlobalSearch;
+  const auto one = RunInFolder(search, alone);
+  ASSERT_EQ(one.status, 0) << one.err;
+  // Open MPI leaves memory of its components behind after MPI_Finalize, which
+  // a sanitizer build would report as leaks of the ranks.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string mpirun = "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
+                             ":detect_leaks=0' mpirun -n 2 --oversubscribe --bind-to none " +
+                             (geteuid() == 0 ? "--allow-run-as-root " : "");
+  const auto two = RunInFolder(mpirun + search, shared);
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_EQ(FilesIn(shared.path() / "out"), FilesIn(alone.path() / "out"));
+}
+
+// A search whose first design, the sheet's own, traces no ray at all: FAN_TH1
+// equals FAN_TH0, and a ring of 200 · sin 0.002 directions holds none. The
+// next design, a tenth of the range further, traces for many minutes.
+TEST(OptimizeCommand, KeepsTheBestSoFarWhenInterrupted) {
+  TempFolder folder;
+  std::string sheet = kLensSheet;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"FAN_TH0\t\t0.1", "FAN_TH0\t\t0.002"},
+        {"FAN_TH1\t\t0.5", "FAN_TH1\t\t0.002"},
+        {"FAN_NTH\t\t20", "FAN_NTH\t\t100"},
+        {"SRC_NPHI\t\t8", "SRC_NPHI\t\t100"},
+        {"SRC_NZ\t\t4", "SRC_NZ\t\t10000"}})
+    sheet.replace(sheet.find(from), from.size(), to);
+  WriteFile(folder / "sheet.txt", sheet);
+  testing::fs::create_directory(folder / "scratch");
+  const pid_t tool = testing::StartTool({"optimize", folder / "sheet.txt", "--vary", "C4=0.002:1.5",
+                                         "--goal", "ratio", "-o", folder / "out"},
+                                        folder / "summary.txt", {"TMPDIR=" + (folder / "scratch")});
+  ASSERT_GT(tool, 0);
+  // The tracer's sheet holds the second design once the first is done.
+  const auto secondDesignStarted = [&] {
+    for (const auto& scratch : testing::fs::directory_iterator(folder / "scratch")) {
+      const std::string traced = ReadFile(scratch.path() / "IN_FM.txt");
+      if (!traced.empty() && traced.find("FAN_TH1\t\t0.002\r\n") == std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(testing::WaitWhileRunning(tool, secondDesignStarted));
+  kill(tool, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(tool, &status, 0), tool);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  EXPECT_EQ(ReadFile(folder / "out/best.IN_FM.txt"), sheet);
+  WriteFile(folder / "best.txt", sheet);
+  EXPECT_EQ(ReadFile(folder / "out/best.OUT_M.XLS"),
+            testing::ReportOfRunSimulation(folder / "best.txt", folder));
+  const CsvTable history = ReadCsv(folder / "out/history.csv");
+  ASSERT_EQ(history.rows.size(), 1u);
+  EXPECT_EQ(history.At(0, "C4"), "0.002");
+  EXPECT_NE(ReadFile(folder / "summary.txt").find("Evaluations: 1 (interrupted)"),
+            std::string::npos);
+  EXPECT_TRUE(testing::fs::is_empty(folder / "scratch")) << "the tracer's folder is removed";
+}
+
+}  // namespace
+}  // namespace illumtrace::cli
