@@ -3,8 +3,9 @@
 # UndefinedBehaviorSanitizer) and the Windows server's tests under Wine, `make
 # windows` cross-compiles the server for Windows, `make demo` runs the server on
 # the example sheet, `make bench` times tracing on 1 to all cores, a sweep against
-# single traces, the server's answer to the front end and the figures of merit
-# against a trace, `make fuzz` builds the fuzzers with clang and runs each one for
+# single traces, the server's answer to the front end, the figures of merit
+# against a trace and optimize against a dense grid, `make fuzz` builds the
+# fuzzers with clang and runs each one for
 # FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make install` installs the
 # server and the command.
 BUILD_DIR := build
@@ -99,6 +100,7 @@ bench:
 	$(BUILD_DIR)/bin/illumtrace-sweep-bench
 	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
 	$(BUILD_DIR)/bin/illumtrace-merit-bench
+	$(BUILD_DIR)/bin/illumtrace-optimize-bench
 
 # New inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/crash-*; an input
 # worth keeping is copied into tests/fuzz/corpus, where `make test` replays it.

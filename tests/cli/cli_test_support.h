@@ -142,6 +142,21 @@ inline ToolResult RunTool(const std::string& arguments, const TempFolder& folder
   return RunProgram(ILLUMTRACE_CLI, arguments, folder, environment);
 }
 
+// Whether mpirun is on the PATH (Debian: openmpi-bin).
+inline bool MpirunInstalled() {
+  return std::system("command -v mpirun >/dev/null 2>&1") == 0;
+}
+
+// The start of a shell command that runs what follows on two MPI ranks of
+// this machine. Open MPI leaves memory of its components behind after
+// MPI_Finalize, which a sanitizer build would report as leaks of the ranks.
+inline std::string OnTwoMpiRanks() {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
+         ":detect_leaks=0' mpirun -n 2 --oversubscribe --bind-to none " +
+         (geteuid() == 0 ? "--allow-run-as-root " : "");
+}
+
 // Starts the tool with the arguments and the further environment settings
 // ("NAME=value"), its standard output into the file (or thrown away), its
 // standard error thrown away. Returns its process id, or -1.

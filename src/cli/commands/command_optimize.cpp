@@ -18,6 +18,7 @@
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/reading/sweep/sweep_ranks.h"
+#include "cli/reading/sweep/ranks_start.h"
 #include "cli/reading/variants/variant_tracer.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -142,14 +143,6 @@ DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& requ
   return space;
 }
 
-void MakeFolder(const std::string& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder))
-    throw CommandError("cannot make the folder " + folder +
-                       (error ? ": " + error.message() : ": a file is in the way"));
-}
-
 // The file complete under its name, or left as it was.
 void WriteWholeFile(const std::string& path, const std::string& bytes, const char* what) {
   StagedFile file(path, what);
@@ -195,16 +188,7 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
 
 int Optimize(const std::string& sheetPath, const OptimizeRequest& request, SweepRanks& ranks) {
   // Rank 0 reads the sheet, so the other machines of a job need none.
-  std::optional<std::string> sheet;
-  if (ranks.Leads()) {
-    try {
-      sheet = ReadFileBytes(sheetPath, "sheet");
-    } catch (const CommandError&) {
-      ranks.ShareSheet(std::nullopt);
-      throw;
-    }
-  }
-  sheet = ranks.ShareSheet(sheet);
+  const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, ranks);
   if (!sheet)
     return kExitFailure;
 
@@ -212,28 +196,18 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   std::optional<VariantTracer> tracer;
   DesignSpace space;
   std::vector<std::string> warnings;
-  std::optional<std::string> failure;
-  try {
-    tracer.emplace(ranks.Threads());
-    space = PlanOnThisRank(*sheet, request, *tracer, warnings);
-    if (ranks.Leads()) {
-      if (request.folder)
-        MakeFolder(*request.folder);
-      for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
-        for (const FigureFile& plot : *plots) CheckOutputFile(plot.path, "figure");
-      }
-    }
-  } catch (const CommandError& error) {
-    failure = error.what();
-  }
-  const SweepRanks::Readiness readiness = ranks.ShareReadiness(!failure);
-  if (failure && (ranks.Leads() || readiness.leader))
-    throw CommandError(*failure);
-  if (!readiness.all) {
-    if (ranks.Leads())
-      throw CommandError("a process of the MPI job could not prepare the search");
+  if (!PrepareEveryRank(ranks, "search", [&] {
+        tracer.emplace(ranks.Threads());
+        space = PlanOnThisRank(*sheet, request, *tracer, warnings);
+        if (ranks.Leads()) {
+          if (request.folder)
+            MakeOutputFolder(*request.folder);
+          for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
+            for (const FigureFile& plot : *plots) CheckOutputFile(plot.path, "figure");
+          }
+        }
+      }))
     return kExitFailure;
-  }
 
   if (ranks.Leads()) {
     if (const std::string binding = ranks.BindingWarning(); !binding.empty())

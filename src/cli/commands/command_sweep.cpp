@@ -11,6 +11,7 @@
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
+#include "cli/reading/sweep/ranks_start.h"
 #include "cli/reading/sweep/sweep_figures.h"
 #include "cli/reading/sweep/sweep_folder.h"
 #include "cli/reading/sweep/sweep_ranks.h"
@@ -172,16 +173,7 @@ int WriteResults(const SweepRequest& request, const SweepPlan& plan, SweepResult
 
 int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks& ranks) {
   // Rank 0 reads the sheet, so the other machines of a job need none.
-  std::optional<std::string> sheet;
-  if (ranks.Leads()) {
-    try {
-      sheet = ReadSheetBytes(sheetPath);
-    } catch (const CommandError&) {
-      ranks.ShareSheet(std::nullopt);
-      throw;
-    }
-  }
-  sheet = ranks.ShareSheet(sheet);
+  const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, ranks);
   if (!sheet)
     return kExitFailure;
 
@@ -190,27 +182,17 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   std::optional<VariantTracer> tracer;
   SweepPlan plan;
   std::vector<std::string> warnings;
-  std::optional<std::string> failure;
-  try {
-    tracer.emplace(ranks.Threads());
-    plan = PlanOnThisRank(*sheet, request, warnings);
-    if (ranks.Leads()) {
-      if (request.folder)
-        PrepareSweepFolder(*request.folder, request.force);
-      // A plot that cannot be written is found out before the sweep, not after.
-      for (const FigureFile& plot : request.plots) CheckOutputFile(plot.path, "figure");
-    }
-  } catch (const CommandError& error) {
-    failure = error.what();
-  }
-  const SweepRanks::Readiness readiness = ranks.ShareReadiness(!failure);
-  if (failure && (ranks.Leads() || readiness.leader))
-    throw CommandError(*failure);
-  if (!readiness.all) {
-    if (ranks.Leads())
-      throw CommandError("a process of the MPI job could not prepare the sweep");
+  if (!PrepareEveryRank(ranks, "sweep", [&] {
+        tracer.emplace(ranks.Threads());
+        plan = PlanOnThisRank(*sheet, request, warnings);
+        if (ranks.Leads()) {
+          if (request.folder)
+            PrepareSweepFolder(*request.folder, request.force);
+          // A plot that cannot be written is found out before the sweep, not after.
+          for (const FigureFile& plot : request.plots) CheckOutputFile(plot.path, "figure");
+        }
+      }))
     return kExitFailure;
-  }
 
   // Interrupted before anything was traced: nothing to keep. (The ranks of a
   // job stop together, in the sweep.)

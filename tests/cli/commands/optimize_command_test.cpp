@@ -207,7 +207,7 @@ TEST(OptimizeCommand, GivesTheSameFilesEveryTime) {
 
 // Two ranks on this machine write what one process writes, byte for byte.
 TEST(OptimizeCommand, SharesTheSearchAmongMpiRanks) {
-  if (std::system("command -v mpirun >/dev/null 2>&1") != 0)
+  if (!testing::MpirunInstalled())
     GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
   TempFolder alone;
   TempFolder shared;
@@ -215,13 +215,7 @@ TEST(OptimizeCommand, SharesTheSearchAmongMpiRanks) {
   const std::string search = std::string("'") + ILLUMTRACE_CLI + "' " + kGlobalSearch;
   const auto one = RunInFolder(search, alone);
   ASSERT_EQ(one.status, 0) << one.err;
-  // Open MPI leaves memory of its components behind after MPI_Finalize, which
-  // a sanitizer build would report as leaks of the ranks.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::string mpirun = "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
-                             ":detect_leaks=0' mpirun -n 2 --oversubscribe --bind-to none " +
-                             (geteuid() == 0 ? "--allow-run-as-root " : "");
-  const auto two = RunInFolder(mpirun + search, shared);
+  const auto two = RunInFolder(testing::OnTwoMpiRanks() + search, shared);
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(FilesIn(shared.path() / "out"), FilesIn(alone.path() / "out"));
 }

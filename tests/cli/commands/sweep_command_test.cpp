@@ -260,7 +260,7 @@ TEST(SweepCommand, KeepsThePartialTableWhenInterrupted) {
 
 // Two ranks on this machine write what one process writes, byte for byte.
 TEST(SweepCommand, SharesTheVariantsAmongMpiRanks) {
-  if (std::system("command -v mpirun >/dev/null 2>&1") != 0)
+  if (!testing::MpirunInstalled())
     GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
   TempFolder alone;
   TempFolder shared;
@@ -270,13 +270,7 @@ TEST(SweepCommand, SharesTheVariantsAmongMpiRanks) {
   for (const TempFolder* folder : {&alone, &shared}) WriteFile(*folder / "sheet.txt", kLensSheet);
   const auto one = RunInFolder(sweep, alone);
   ASSERT_EQ(one.status, 0) << one.err;
-  // Open MPI leaves memory of its components behind after MPI_Finalize, which
-  // a sanitizer build would report as leaks of the ranks.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::string mpirun = "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
-                             ":detect_leaks=0' mpirun -n 2 --oversubscribe --bind-to none " +
-                             (geteuid() == 0 ? "--allow-run-as-root " : "");
-  const auto two = RunInFolder(mpirun + sweep, shared);
+  const auto two = RunInFolder(testing::OnTwoMpiRanks() + sweep, shared);
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(two.out, one.out);
   std::vector<std::string> names;
