@@ -1,6 +1,5 @@
 #include "cli/reading/optimize/search_goal.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/shared/exit_status.h"
@@ -47,14 +46,10 @@ Constraint ParseConstraint(std::string_view text, bool withTarget) {
   Constraint constraint;
   constraint.figure = &MeritFigureNamed(text.substr(0, at), withTarget);
   constraint.atLeast = text[at] == '>';
-  std::string_view bound = text.substr(at + 2);
-  if (bound.size() > 1 && bound[0] == '+' && bound[1] != '-')
-    bound.remove_prefix(1);
-  const auto [end, error] =
-      std::from_chars(bound.data(), bound.data() + bound.size(), constraint.bound);
-  if (error != std::errc() || end != bound.data() + bound.size() ||
-      !std::isfinite(constraint.bound))
+  const std::optional<double> bound = ParseNumberText<double>(text.substr(at + 2));
+  if (!bound || !std::isfinite(*bound))
     throw UsageError("--constraint '" + std::string(text) + "': the bound must be a finite number");
+  constraint.bound = *bound;
   return constraint;
 }
 

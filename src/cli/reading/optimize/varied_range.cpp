@@ -1,26 +1,16 @@
 #include "cli/reading/optimize/varied_range.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
 namespace {
 
 constexpr const char* kForm = "expected CELL=LO:HI, e.g. C23=15:35";
-
-std::optional<double> WholeNumberText(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-    text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
 
 [[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
   throw UsageError("--vary '" + std::string(option) + "': " + problem);
@@ -37,8 +27,9 @@ VariedRange ParseVariedRange(std::string_view option) {
   const std::optional<CellPlace> place = ParseCellName(name);
   if (!place)
     Refuse(option, "'" + std::string(name) + "' is no cell name such as C23");
-  const std::optional<double> low = WholeNumberText(option.substr(equals + 1, colon - equals - 1));
-  const std::optional<double> high = WholeNumberText(option.substr(colon + 1));
+  const std::optional<double> low =
+      ParseNumberText<double>(option.substr(equals + 1, colon - equals - 1));
+  const std::optional<double> high = ParseNumberText<double>(option.substr(colon + 1));
   if (!low || !high)
     Refuse(option, kForm);
   if (!std::isfinite(*low) || !std::isfinite(*high))
