@@ -136,6 +136,23 @@ TEST(OptimizeCommand, BeatsTheBestOfASweepAndWritesTheServersFiles) {
   }
 }
 
+TEST(OptimizeCommand, FailsWhereNoDesignMeetsTheConstraintsAndKeepsTheLeastMiss) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const auto result = RunTool(
+      "optimize sheet.txt --vary C20=14:30 --goal ratio --constraint 'ratio>=2' --evals 5 -o out",
+      folder);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "illumtrace optimize: no design traced meets the constraints\n");
+  const CsvTable history = ReadCsv(folder / "out/history.csv");
+  ASSERT_FALSE(history.rows.empty());
+  for (size_t row = 0; row < history.rows.size(); ++row)
+    EXPECT_EQ(history.At(row, "feasible"), "no");
+  EXPECT_NE(ReadFile(folder / "out/summary.txt").find("No design traced meets the constraints"),
+            std::string::npos);
+  EXPECT_TRUE(testing::fs::is_regular_file(folder / "out/best.OUT_M.XLS"));
+}
+
 TEST(OptimizeCommand, RefusesBeforeTracingAnything) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kLensSheet);

@@ -36,7 +36,8 @@ void DrawBestMark(cairo_t* cairo, double x, double y) {
   DrawText(cairo, x + kBestRadius + 3, y - kBestRadius, "best", Align::kStart, Baseline::kBottom);
 }
 
-// The key to the points in the plot's top right corner.
+// The key to the points in the plot's top right corner, for a search with
+// constraints.
 void DrawKey(cairo_t* cairo, const Box& plot, const std::string& filled, const std::string& ring) {
   UseFigureFont(cairo, kPlotTextSize);
   UseInk(cairo);
@@ -81,7 +82,8 @@ void WriteGoalPlot(const FigureFile& file, const GoalProgress& progress) {
     if (progress.best < progress.goal.size() && std::isfinite(progress.goal[progress.best]))
       DrawBestMark(cairo, x.Place(static_cast<double>(progress.best + 1)),
                    y.Place(progress.goal[progress.best]));
-    DrawKey(cairo, plot, "meets the constraints", "misses them");
+    if (progress.constrained)
+      DrawKey(cairo, plot, "meets the constraints", "misses them");
   });
 }
 
@@ -119,7 +121,8 @@ void WritePathPlot(const FigureFile& file, const SearchPath& path) {
     }
     if (path.best < path.x.size() && shown(path.best))
       DrawBestMark(cairo, x.Place(path.x[path.best]), y.Place(path.y[path.best]));
-    DrawKey(cairo, plot, "meets the constraints", "misses them");
+    if (path.constrained)
+      DrawKey(cairo, plot, "meets the constraints", "misses them");
     DrawPlotColourBar(cairo, plot, path.orderRange.low, path.orderRange.high, "evaluation");
   });
 }

@@ -6,8 +6,9 @@
 namespace illumtrace::cli {
 
 // Draws the goal of each evaluation against its number onto the file: a dot
-// for a design that meets the constraints, a ring for one that misses them, a
-// line for the best so far that meets them, and the best marked. Throws
+// for a design that meets the constraints, a ring for one that misses them
+// (with a key to them where there are constraints), a line for the best so
+// far that meets them, and the best marked. Throws
 // CommandError when the file cannot be written.
 void WriteGoalPlot(const FigureFile& file, const GoalProgress& progress);
 

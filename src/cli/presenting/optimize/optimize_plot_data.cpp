@@ -43,6 +43,7 @@ GoalProgress GoalProgressOf(const SearchGoal& goal, const SearchOutcome& outcome
       best = &evaluation.score;
     progress.bestSoFar.push_back(best != nullptr ? best->goal : kNaN);
   }
+  progress.constrained = !goal.constraints.empty();
   progress.best = outcome.best.value_or(0);
   progress.xRange = Widened(OrderRange(outcome.history.size()), 0.03);
   progress.yRange = Widened(SpanOf(progress.goal), 0.05);
@@ -63,6 +64,7 @@ SearchPath SearchPathOf(const DesignSpace& space, const SearchGoal& goal,
     path.y.push_back(overTwo ? evaluation.values[1] : evaluation.score.goal);
     path.feasible.push_back(evaluation.score.feasible);
   }
+  path.constrained = !goal.constraints.empty();
   path.best = outcome.best.value_or(0);
   path.xRange = Widened({across.low, across.high}, 0.03);
   path.yRange = overTwo ? Widened({space.cells[1].low, space.cells[1].high}, 0.03)

@@ -20,6 +20,7 @@ struct GoalProgress {
   std::string yLabel;             // the goal's key and unit
   std::vector<double> goal;       // not a number where the report gives none
   std::vector<bool> feasible;     // meets the constraints
+  bool constrained = false;       // there are constraints to meet
   std::vector<double> bestSoFar;  // not a number before the first feasible design
   size_t best = 0;                // the best evaluation, from 0
   AxisRange xRange;               // 1 to the last evaluation, a little wider
@@ -36,6 +37,7 @@ struct SearchPath {
   std::vector<double> x;
   std::vector<double> y;       // not a number where the goal is none (one cell)
   std::vector<bool> feasible;  // meets the constraints
+  bool constrained = false;    // there are constraints to meet
   size_t best = 0;
   AxisRange xRange;      // the cell's bounds
   AxisRange yRange;      // the goal's values, or the second cell's bounds
