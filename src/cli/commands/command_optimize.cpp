@@ -12,13 +12,14 @@
 #include "cli/reading/merit/target.h"
 #include "cli/reading/optimize/design_space.h"
 #include "cli/reading/optimize/evaluations.h"
+#include "cli/reading/optimize/optimize_folder.h"
 #include "cli/reading/optimize/run_search.h"
 #include "cli/reading/optimize/search_goal.h"
 #include "cli/reading/optimize/varied_range.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
-#include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/ranks_start.h"
+#include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/variants/variant_tracer.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, "--constraint",
                                          "--evals", "--method", "-o",          "--png",
                                          "--svg",   "--pdf"};
-constexpr std::string_view kFlags[] = {"--minimize", "--quiet"};
+constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force"};
 
 constexpr int kDefaultEvaluations = 100;
 constexpr int kMostEvaluations = 100000;
@@ -44,7 +45,7 @@ constexpr const char* kHelp =
     "Usage: illumtrace optimize SHEET --vary CELL=LO:HI [--vary CELL=LO:HI ...]\n"
     "                           --goal KEY [--minimize] [--target WxH[@X,Y]]\n"
     "                           [--constraint KEY>=V | KEY<=V ...] [--evals N]\n"
-    "                           [--method local|global] [-o DIR]\n"
+    "                           [--method local|global] [-o DIR [--force]]\n"
     "                           [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
     "Finds the values of the varied cells, within their bounds, that make the goal\n"
@@ -79,7 +80,9 @@ constexpr const char* kHelp =
     "  --method M           local (the default) or global\n"
     "  -o DIR               write DIR/best.IN_FM.txt and DIR/best.OUT_M.XLS (the\n"
     "                       best design's sheet and report), DIR/history.csv (every\n"
-    "                       evaluation) and DIR/summary.txt\n"
+    "                       evaluation) and DIR/summary.txt; DIR must be new or\n"
+    "                       empty\n"
+    "  --force              remove an earlier optimisation's files from DIR first\n"
     "  --png PREFIX         draw the goal by evaluation into PREFIX-goal.png and\n"
     "                       the search's path into PREFIX-path.png; --svg and --pdf\n"
     "                       write .svg and .pdf\n"
@@ -103,6 +106,7 @@ struct OptimizeRequest {
   SearchGoal goal;
   SearchPlan plan;
   std::optional<std::string> folder;
+  bool force = false;
   std::vector<FigureFile> goalPlots;
   std::vector<FigureFile> pathPlots;
   bool quiet = false;
@@ -119,6 +123,9 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
   request.plan.method = ParseSearchMethod(line.Value("--method").value_or("local"));
   request.plan.evaluations = line.WholeNumber("--evals", kDefaultEvaluations, 1, kMostEvaluations);
   request.folder = line.Value("-o");
+  request.force = line.Has("--force");
+  if (request.force && !request.folder)
+    throw UsageError("--force needs -o DIR");
   request.goalPlots = FigureFilesFor(line, "goal");
   request.pathPlots = FigureFilesFor(line, "path");
   request.quiet = line.Has("--quiet");
@@ -201,7 +208,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
         space = PlanOnThisRank(*sheet, request, *tracer, warnings);
         if (ranks.Leads()) {
           if (request.folder)
-            MakeOutputFolder(*request.folder);
+            PrepareOptimizeFolder(*request.folder, request.force);
           for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
             for (const FigureFile& plot : *plots) CheckOutputFile(plot.path, "figure");
           }

@@ -70,12 +70,4 @@ void CheckOutputPrefixes(const CommandLine& line) {
   CheckOutputPrefix(line, kCsvOption, "tables");
 }
 
-void MakeOutputFolder(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder))
-    throw CommandError("cannot make the folder " + folder +
-                       (error ? ": " + error.message() : ": a file is in the way"));
-}
-
 }  // namespace illumtrace::cli

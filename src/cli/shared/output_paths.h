@@ -24,10 +24,6 @@ void CheckOutputFile(const std::string& path, const char* what);
 // be made in the folder.
 void CheckOutputFolder(const std::string& folder, const std::string& what);
 
-// Makes the folder of -o DIR, with its parents, where it is missing. Throws
-// CommandError when it cannot, or when a file is in the way.
-void MakeOutputFolder(const std::string& folder);
-
 // Throws CommandError unless the folder of the PREFIX of every option that
 // writes files under one (--png, --svg, --pdf, --csv) exists and may be
 // written in.

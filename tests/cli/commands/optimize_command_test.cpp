@@ -153,6 +153,31 @@ TEST(OptimizeCommand, FailsWhereNoDesignMeetsTheConstraintsAndKeepsTheLeastMiss)
   EXPECT_TRUE(testing::fs::is_regular_file(folder / "out/best.OUT_M.XLS"));
 }
 
+// A second search into the folder of a first replaces its files only with
+// --force, and never where the folder holds a file of another kind.
+TEST(OptimizeCommand, KeepsTheResultsOfTwoSearchesApart) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const std::string search =
+      "optimize sheet.txt --vary C20=14:30 --goal ratio --evals 2 -o out --png out/fig";
+  ASSERT_EQ(RunTool(search, folder).status, 0);
+  const auto again = RunTool(search, folder);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("out holds the files of an earlier optimisation (best.IN_FM.txt and 5 "
+                           "more): give --force"),
+            std::string::npos)
+      << again.err;
+  const auto forced = RunTool(search + " --force", folder);
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  WriteFile(folder / "out/notes.txt", "mine");
+  const auto foreign = RunTool(search + " --force", folder);
+  EXPECT_EQ(foreign.status, 1);
+  EXPECT_NE(foreign.err.find("out holds notes.txt, which no optimisation writes"),
+            std::string::npos)
+      << foreign.err;
+  EXPECT_EQ(ReadFile(folder / "out/notes.txt"), "mine");
+}
+
 TEST(OptimizeCommand, RefusesBeforeTracingAnything) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kLensSheet);
@@ -183,10 +208,12 @@ TEST(OptimizeCommand, RefusesBeforeTracingAnything) {
       {"--vary J21=1:2 --goal ratio", 1,
        "J21 is never read for this sheet: NSET = 1 ends the index columns at I"},
       {"--vary D3=1:2 --goal ratio", 1, "D3 is never read for this sheet: it is free for labels"},
+      {"--vary C20=10:30 --goal ratio --force", 64, "--force needs -o DIR"},
   };
   for (const Case& c : cases) {
-    const auto result =
-        RunTool(std::string("optimize sheet.txt ") + c.arguments + " -o out", folder);
+    // All but the last case write into out, were they not refused.
+    const std::string output = std::string(c.arguments).ends_with("--force") ? "" : " -o out";
+    const auto result = RunTool(std::string("optimize sheet.txt ") + c.arguments + output, folder);
     EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.err;
     EXPECT_EQ(result.err.find("illumtrace optimize: "), 0u) << c.arguments << "\n" << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n" << result.err;

@@ -12,12 +12,8 @@ namespace illumtrace::cli {
 // that one of them is written into before it is put in place.
 bool IsSweepFileName(std::string_view name);
 
-// Readies the output folder of a sweep: makes it when it is missing; an empty
-// one is taken as it is. One that holds the files of an earlier sweep is
-// refused, or with `force` has those files removed, so that the results of two
-// sweeps never mix. One that holds anything else (any other file, or a folder)
-// is refused even with `force`. Throws CommandError naming the folder and what
-// it holds.
+// Readies the output folder of a sweep as PrepareResultsFolder does, so that
+// the results of two sweeps never mix. Throws CommandError.
 void PrepareSweepFolder(const std::string& folder, bool force);
 
 }  // namespace illumtrace::cli
