@@ -36,14 +36,13 @@ void DrawBestMark(cairo_t* cairo, double x, double y) {
   DrawText(cairo, x + kBestRadius + 3, y - kBestRadius, "best", Align::kStart, Baseline::kBottom);
 }
 
-// The key to the points in the plot's top right corner, for a search with
-// constraints.
+// The key to the points, in one line above the plot's right end, for a
+// search with constraints.
 void DrawKey(cairo_t* cairo, const Box& plot, const std::string& filled, const std::string& ring) {
   UseFigureFont(cairo, kPlotTextSize);
   UseInk(cairo);
-  const double right = plot.Right() - 8;
-  DrawText(cairo, right, plot.top + 8, filled + "  \xe2\x97\x8f", Align::kEnd, Baseline::kTop);
-  DrawText(cairo, right, plot.top + 26, ring + "  \xe2\x97\x8b", Align::kEnd, Baseline::kTop);
+  DrawText(cairo, plot.Right(), plot.top - 4, "\xe2\x97\x8f " + filled + "    \xe2\x97\x8b " + ring,
+           Align::kEnd, Baseline::kBottom);
 }
 
 }  // namespace
