@@ -21,6 +21,7 @@
 #include "cli/reading/sweep/ranks_start.h"
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/variants/variant_tracer.h"
+#include "cli/reading/variants/variant_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
@@ -140,12 +141,9 @@ DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& requ
   WriteFileBytes(copy, sheet, "sheet copy");
   const SheetReading reading = ReadSheet(copy);
   DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model);
-  if (!request.quiet)
-    warnings = FindSheetWarnings(reading);
-  for (const SpaceCell& cell : space.cells) {
-    if (const std::string warning = IneffectiveCellWarning(cell, *reading.model); !warning.empty())
-      warnings.push_back(warning);
-  }
+  std::vector<const VariedCell*> cells;
+  for (const SpaceCell& cell : space.cells) cells.push_back(&cell);
+  warnings = VariedSheetWarnings(reading, cells, request.goal.target, request.quiet);
   for (const std::string& note : space.ClippedStartNotes()) warnings.push_back(note);
   return space;
 }

@@ -17,6 +17,7 @@
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/sweep_results.h"
 #include "cli/reading/sweep/trace_sweep.h"
+#include "cli/reading/variants/variant_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
@@ -118,18 +119,9 @@ SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
                          std::vector<std::string>& warnings) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
   SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
-  if (!request.quiet)
-    warnings = FindSheetWarnings(reading);
-  for (const SweptCell& cell : plan.cells) {
-    if (const std::string warning = IneffectiveCellWarning(cell, *reading.model); !warning.empty())
-      warnings.push_back(warning);
-  }
-  if (request.figures.target) {
-    if (const std::string warning =
-            TargetBeyondCellsWarning(*request.figures.target, reading.model->BIN_XY);
-        !warning.empty())
-      warnings.push_back(warning);
-  }
+  std::vector<const VariedCell*> cells;
+  for (const SweptCell& cell : plan.cells) cells.push_back(&cell);
+  warnings = VariedSheetWarnings(reading, cells, request.figures.target, request.quiet);
   return plan;
 }
 
