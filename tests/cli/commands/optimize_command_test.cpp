@@ -266,8 +266,9 @@ TEST(OptimizeCommand, SharesTheSearchAmongMpiRanks) {
 
 // A search whose first design, the sheet's own, traces no ray at all: FAN_TH1
 // equals FAN_TH0, and a ring of 200 · sin 0.002 directions holds none. The
-// next design, a tenth of the range further, traces for many minutes.
-TEST(OptimizeCommand, KeepsTheBestSoFarWhenInterrupted) {
+// next design, a tenth of the range further, traces for many minutes. Ctrl-C,
+// SIGTERM and SIGHUP each stop it there.
+TEST(OptimizeCommand, KeepsTheBestSoFarWhenInterruptedOrTerminated) {
   TempFolder folder;
   std::string sheet = kLensSheet;
   for (const auto& [from, to] :
@@ -278,35 +279,43 @@ TEST(OptimizeCommand, KeepsTheBestSoFarWhenInterrupted) {
         {"SRC_NZ\t\t4", "SRC_NZ\t\t10000"}})
     sheet.replace(sheet.find(from), from.size(), to);
   WriteFile(folder / "sheet.txt", sheet);
-  testing::fs::create_directory(folder / "scratch");
-  const pid_t tool = testing::StartTool({"optimize", folder / "sheet.txt", "--vary", "C4=0.002:1.5",
-                                         "--goal", "ratio", "-o", folder / "out"},
-                                        folder / "summary.txt", {"TMPDIR=" + (folder / "scratch")});
-  ASSERT_GT(tool, 0);
-  // The tracer's sheet holds the second design once the first is done.
-  const auto secondDesignStarted = [&] {
-    for (const auto& scratch : testing::fs::directory_iterator(folder / "scratch")) {
-      const std::string traced = ReadFile(scratch.path() / "IN_FM.txt");
-      if (!traced.empty() && traced.find("FAN_TH1\t\t0.002\r\n") == std::string::npos)
-        return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(testing::WaitWhileRunning(tool, secondDesignStarted));
-  kill(tool, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(tool, &status, 0), tool);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
-  EXPECT_EQ(ReadFile(folder / "out/best.IN_FM.txt"), sheet);
   WriteFile(folder / "best.txt", sheet);
-  EXPECT_EQ(ReadFile(folder / "out/best.OUT_M.XLS"),
-            testing::ReportOfRunSimulation(folder / "best.txt", folder));
-  const CsvTable history = ReadCsv(folder / "out/history.csv");
-  ASSERT_EQ(history.rows.size(), 1u);
-  EXPECT_EQ(history.At(0, "C4"), "0.002");
-  EXPECT_NE(ReadFile(folder / "summary.txt").find("Evaluations: 1 (interrupted)"),
-            std::string::npos);
-  EXPECT_TRUE(testing::fs::is_empty(folder / "scratch")) << "the tracer's folder is removed";
+  const std::string report = testing::ReportOfRunSimulation(folder / "best.txt", folder);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string out = "out-" + std::to_string(signal);
+    const std::string scratch = folder / ("scratch-" + std::to_string(signal));
+    testing::fs::create_directory(scratch);
+    const pid_t tool = testing::StartTool({"optimize", folder / "sheet.txt", "--vary",
+                                           "C4=0.002:1.5", "--goal", "ratio", "-o", folder / out},
+                                          folder / "summary.txt", {"TMPDIR=" + scratch});
+    ASSERT_GT(tool, 0);
+    // The tracer's sheet holds the second design once the first is done.
+    const auto secondDesignStarted = [&] {
+      for (const auto& tracer : testing::fs::directory_iterator(scratch)) {
+        const std::string traced = ReadFile(tracer.path() / "IN_FM.txt");
+        const size_t value = traced.find("FAN_TH1\t\t");
+        const size_t end = traced.find("\r\n", value);
+        if (value != std::string::npos && end != std::string::npos &&
+            traced.substr(value, end - value) != "FAN_TH1\t\t0.002")
+          return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(testing::WaitWhileRunning(tool, secondDesignStarted)) << signal;
+    kill(tool, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << signal << ": " << status;
+    EXPECT_EQ(ReadFile(folder / (out + "/best.IN_FM.txt")), sheet) << signal;
+    EXPECT_EQ(ReadFile(folder / (out + "/best.OUT_M.XLS")), report) << signal;
+    const CsvTable history = ReadCsv(folder / (out + "/history.csv"));
+    ASSERT_EQ(history.rows.size(), 1u) << signal;
+    EXPECT_EQ(history.At(0, "C4"), "0.002");
+    EXPECT_NE(ReadFile(folder / "summary.txt").find("Evaluations: 1 (interrupted)"),
+              std::string::npos)
+        << signal;
+    EXPECT_TRUE(testing::fs::is_empty(scratch)) << "the tracer's folder is removed";
+  }
 }
 
 }  // namespace
