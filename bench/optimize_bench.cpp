@@ -23,7 +23,6 @@
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/variants/variant_tracer.h"
-#include "cli/shared/file_text.h"
 
 namespace {
 
@@ -119,8 +118,8 @@ bool RunCase(const BenchCase& bench, const std::string& sheet, const cli::SheetR
 }  // namespace
 
 int main() {
-  const std::string sheet = cli::ReadFileBytes(ILLUMTRACE_EXAMPLE_SHEET, "sheet");
-  const cli::SheetReading reading = cli::ReadSheet(ILLUMTRACE_EXAMPLE_SHEET);
+  const std::string sheet = cli::ReadSheetBytes(ILLUMTRACE_EXAMPLE_SHEET);
+  const cli::SheetReading reading = cli::ReadSheetFromBytes(sheet);
   const cli::SearchGoal goal = cli::ChooseSearchGoal(
       cli::Rectangle{24, 18, 0, 0}, "target.efficiency", false, {"target.nine_point.min_max>=0.8"});
   cli::SweepRanks ranks;

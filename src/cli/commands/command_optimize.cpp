@@ -26,7 +26,6 @@
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/output_paths.h"
-#include "cli/shared/staged_file.h"
 
 namespace illumtrace::cli {
 
@@ -133,26 +132,17 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
   return request;
 }
 
-// Reads the sheet's bytes as the server reads them, in the tracer's folder,
-// and lays out the space of its varied cells.
+// Reads the sheet's bytes as the server reads them and lays out the space of
+// its varied cells.
 DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& request,
-                           const VariantTracer& tracer, std::vector<std::string>& warnings) {
-  const std::string copy = tracer.PathOf("sheet.txt");
-  WriteFileBytes(copy, sheet, "sheet copy");
-  const SheetReading reading = ReadSheet(copy);
+                           std::vector<std::string>& warnings) {
+  const SheetReading reading = ReadSheetFromBytes(sheet);
   DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model);
   std::vector<const VariedCell*> cells;
   for (const SpaceCell& cell : space.cells) cells.push_back(&cell);
   warnings = VariedSheetWarnings(reading, cells, request.goal.target, request.quiet);
   for (const std::string& note : space.ClippedStartNotes()) warnings.push_back(note);
   return space;
-}
-
-// The file complete under its name, or left as it was.
-void WriteWholeFile(const std::string& path, const std::string& bytes, const char* what) {
-  StagedFile file(path, what);
-  WriteFileBytes(file.path(), bytes, what);
-  file.PutInPlace();
 }
 
 // Rank 0, once the search has ended: the files, the figures and the summary.
@@ -165,12 +155,12 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
   if (request.folder) {
     const fs::path folder(*request.folder);
     const Evaluation& best = outcome.history[*outcome.best];
-    WriteWholeFile((folder / "best.IN_FM.txt").string(), space.VariantSheet(best.texts),
+    WriteFileBytes((folder / "best.IN_FM.txt").string(), space.VariantSheet(best.texts),
                    "best sheet");
-    WriteWholeFile((folder / "best.OUT_M.XLS").string(), outcome.bestReport, "best report");
-    WriteWholeFile((folder / "history.csv").string(),
+    WriteFileBytes((folder / "best.OUT_M.XLS").string(), outcome.bestReport, "best report");
+    WriteFileBytes((folder / "history.csv").string(),
                    HistoryCsv(space, request.goal, outcome.history), "history");
-    WriteWholeFile((folder / "summary.txt").string(), summary, "summary");
+    WriteFileBytes((folder / "summary.txt").string(), summary, "summary");
   }
   for (const FigureFile& plot : request.goalPlots)
     WriteGoalPlot(plot, GoalProgressOf(request.goal, outcome));
@@ -203,7 +193,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   std::vector<std::string> warnings;
   if (!PrepareEveryRank(ranks, "search", [&] {
         tracer.emplace(ranks.Threads());
-        space = PlanOnThisRank(*sheet, request, *tracer, warnings);
+        space = PlanOnThisRank(*sheet, request, warnings);
         if (ranks.Leads()) {
           if (request.folder)
             PrepareOptimizeFolder(*request.folder, request.force);
@@ -219,8 +209,6 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
       warnings.push_back(binding);
     WriteWarnings(std::cerr, warnings);
   }
-  CatchInterrupts();
-  CatchAsInterrupt(SIGHUP);
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
   if (ranks.Count() > 1)
@@ -254,9 +242,12 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
     ranks.Abort(kExitFailure);
   }
   progress.Clear();
-  // Rank 0 speaks for the job: mpirun ends it with the first status that is not 0.
-  if (!ranks.Leads())
+  // Rank 0 speaks for the job, an interrupted one too: mpirun ends it with the
+  // first status that is not 0.
+  if (!ranks.Leads()) {
+    ForgetInterrupt();
     return kExitSuccess;
+  }
   return WriteResults(sheetPath, request, space, outcome, secondsSoFar());
 }
 

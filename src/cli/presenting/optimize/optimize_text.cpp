@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
@@ -47,27 +48,40 @@ std::string SearchProgress(const SearchGoal& goal, int64_t evaluations, int64_t 
                            const Score* best, double seconds) {
   const int filled =
       most > 0 ? static_cast<int>(std::min<int64_t>(evaluations, most) * kBarWidth / most) : 0;
-  std::string text = "[" + std::string(static_cast<size_t>(filled), '#') +
-                     std::string(static_cast<size_t>(kBarWidth - filled), '-') + "]  " +
-                     std::to_string(evaluations) + "/" + std::to_string(most) + " evaluations";
+  std::string text(1, '[');
+  text.append(static_cast<size_t>(filled), '#');
+  text.append(static_cast<size_t>(kBarWidth - filled), '-');
+  text += "]  ";
+  text += std::to_string(evaluations);
+  text += '/';
+  text += std::to_string(most);
+  text += " evaluations";
   if (best != nullptr) {
-    text += "  best " + TableNumber(best->goal);
-    if (const std::string verdict = Verdict(goal, *best); !verdict.empty())
-      text += ", " + verdict;
+    text += "  best ";
+    text += TableNumber(best->goal);
+    if (const std::string verdict = Verdict(goal, *best); !verdict.empty()) {
+      text += ", ";
+      text += verdict;
+    }
   }
-  return text + "  " + ClockTime(seconds);
+  text += "  ";
+  return text + ClockTime(seconds);
 }
 
 std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
                        const std::vector<Evaluation>& history) {
   std::string csv = "evaluation";
-  for (const SpaceCell& cell : space.cells) csv += "," + cell.name;
-  for (const MeritFigure* figure : goal.columns) csv += "," + std::string(figure->key);
+  const auto field = [&csv](std::string_view text) {
+    csv += ',';
+    csv += text;
+  };
+  for (const SpaceCell& cell : space.cells) field(cell.name);
+  for (const MeritFigure* figure : goal.columns) field(figure->key);
   csv += ",feasible\r\n";
   for (size_t e = 0; e < history.size(); ++e) {
     csv += std::to_string(e + 1);
-    for (const std::string& text : history[e].texts) csv += "," + text;
-    for (const double figure : history[e].score.figures) csv += "," + ExactNumber(figure);
+    for (const std::string& text : history[e].texts) field(text);
+    for (const double figure : history[e].score.figures) field(ExactNumber(figure));
     csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;
