@@ -23,8 +23,12 @@ PREFIX := /usr/local
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
   openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev libxml2-utils
-FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
+TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils
+# LibreOffice Calc and the locales' sources, for the reference front end's
+# headless tests (examples/frontend/).
+FRONTEND_PACKAGES := libreoffice-calc locales
+TEST_PACKAGES := $(BUILD_PACKAGES) $(TEST_LIBRARIES) $(FRONTEND_PACKAGES)
+FUZZ_PACKAGES := $(BUILD_PACKAGES) $(TEST_LIBRARIES) clang-14 libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
 # The Windows server needs only the cross compiler; its tests run under Wine, with
 # GoogleTest built from Debian's sources.
