@@ -2,7 +2,8 @@
 // run headless against the real server in English and in German (where the
 // office writes numbers with decimal commas): its Run saves the Input sheet
 // so that the server reads the example sheet, and loads the report as
-// numbers. Skipped where LibreOffice is not installed.
+// numbers, with the figures of merit of the target from illumtrace view.
+// Skipped where LibreOffice is not installed.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -80,6 +81,8 @@ TEST_P(HeadlessRun, SavesTheExampleSheetAndLoadsTheReportAsNumbers) {
       << "the saved IN_FM.txt reads other than the example sheet:\n"
       << ReadFile(folder + "/IN_FM.txt");
   EXPECT_EQ(result.out, TotalsOf(report));
+  EXPECT_NE(result.err.find(" figures of merit on the target 24x18"), std::string::npos)
+      << "the Results sheet lists no figures of merit: " << result.err;
   EXPECT_TRUE(cli::testing::WaitUntil([&] {
     return cli::testing::ProcessesWorkingIn(fs::path(folder)).empty();
   })) << "the server the document started is still running";
