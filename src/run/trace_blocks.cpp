@@ -80,4 +80,19 @@ void AddBlock(SimulationModel& m, const OutcomeBlock& block) {
   for (int32_t i = 0; i < block.count; ++i) AccumulateRay(m, block.outcomes[i]);
 }
 
+void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint) {
+  SetUpLaunchPoint(m, plan, launchPoint);
+  LoadIndexColumn(m, plan.passes - 1);
+  m.RU[0] = m.FAN_U[plan.fanEntries];
+  m.RV[0] = m.FAN_V[plan.fanEntries];
+}
+
+void RetraceRay(SimulationModel& m, FanDirections& directions, OutcomeBlock& scratch,
+                const TracePlan& plan, int64_t block, int32_t entry) {
+  BlockPlace place = LocateBlock(plan, block);
+  place.firstEntry = entry;
+  place.lastEntry = entry;
+  TraceBlock(m, directions, plan, place, scratch);
+}
+
 }  // namespace illumtrace

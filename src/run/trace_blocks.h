@@ -80,4 +80,14 @@ void TraceBlock(SimulationModel& tracer, FanDirections& directions, const TraceP
 // Adds a block's outcomes to the accumulators, in order.
 void AddBlock(SimulationModel& m, const OutcomeBlock& block);
 
+// Leaves the model as the plain loop leaves it after the launch point: its
+// vertices, launch point and last pass's indices, the last fan entry in state 0.
+void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint);
+
+// Traces one ray of the block again on the model, leaving the ray state, RAY_OK and
+// the decentres the surfaces rewrite as the ray left them where it was first
+// traced; `scratch` holds its outcome.
+void RetraceRay(SimulationModel& m, FanDirections& directions, OutcomeBlock& scratch,
+                const TracePlan& plan, int64_t block, int32_t entry);
+
 }  // namespace illumtrace

@@ -140,25 +140,6 @@ void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const Trac
   }
 }
 
-// Leaves the caller's model as the plain loop leaves it after the launch point:
-// its vertices, launch point and last pass's indices, the last fan entry in state 0.
-void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint) {
-  SetUpLaunchPoint(m, plan, launchPoint);
-  LoadIndexColumn(m, plan.passes - 1);
-  m.RU[0] = m.FAN_U[plan.fanEntries];
-  m.RV[0] = m.FAN_V[plan.fanEntries];
-}
-
-// Traces one ray again on the caller's model, leaving the ray state, RAY_OK and the
-// decentres the surfaces rewrite as the ray left them in the worker.
-void RetraceRay(SimulationModel& m, WorkerShare& share, const TracePlan& plan, int64_t block,
-                int32_t entry) {
-  BlockPlace place = LocateBlock(plan, block);
-  place.firstEntry = entry;
-  place.lastEntry = entry;
-  TraceBlock(m, share.retraceDirections, plan, place, share.retraceOutcome);
-}
-
 // The caller's part: adds the blocks as they come, in order.
 bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& share,
                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
@@ -184,7 +165,8 @@ bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& sh
         continue;
       const int64_t launchPoint = block / plan.blocksPerLaunchPoint;
       if (block + 1 == plan.blocks && lastTracedBlock >= 0)
-        RetraceRay(m, share, plan, lastTracedBlock, lastTracedEntry);
+        RetraceRay(m, share.retraceDirections, share.retraceOutcome, plan, lastTracedBlock,
+                   lastTracedEntry);
       LeaveLaunchPoint(m, plan, launchPoint);
       Report(onLaunchPointDone, launchPoint + 1, plan.launchPoints);
     }
