@@ -24,6 +24,13 @@ void ClearAccumulators(SimulationModel& m) {
 
 }  // namespace
 
+void PrepareRun(SimulationModel& m, const char* sheetPath) {
+  m.PI_VALUE = kPiValue;
+  ReadInputSheet(m, sheetPath);
+  BuildDirectionFan(m);
+  ClearAccumulators(m);
+}
+
 unsigned TracingThreads(unsigned requested) {
   if (requested > 0)
     return requested;
@@ -36,17 +43,17 @@ RunStatus RunSimulation(SimulationModel& m, const char* sheetPath, const char* r
   if (options.stop != nullptr && *options.stop)
     return RunStatus::kStopped;
   try {
-    m.PI_VALUE = kPiValue;
-    ReadInputSheet(m, sheetPath);
-    BuildDirectionFan(m);
-    ClearAccumulators(m);
+    PrepareRun(m, sheetPath);
     // The report exists, empty, from before the first ray until it is replaced.
     EmptyReport(reportPath);
-    const bool traced =
-        options.team != nullptr
-            ? TraceLaunchPoints(m, *options.team, options.onLaunchPointDone, options.stop)
-            : TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone,
-                                options.stop);
+    bool traced = false;
+    if (options.traceLaunchPoints)
+      traced = options.traceLaunchPoints(m);
+    else if (options.team != nullptr)
+      traced = TraceLaunchPoints(m, *options.team, options.onLaunchPointDone, options.stop);
+    else
+      traced = TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone,
+                                 options.stop);
     if (!traced)
       return RunStatus::kStopped;
     return ReplaceReport(m, reportPath, options.stop) ? RunStatus::kCompleted : RunStatus::kFailed;

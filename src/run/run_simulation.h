@@ -29,6 +29,11 @@ struct RunOptions {
   // When given and once true, the run stops at its next block: no report is
   // written, and the report file is left empty.
   const std::atomic<bool>* stop = nullptr;
+  // When given, traces the launch points in place of this process's threads, for
+  // a run shared with other processes: called once the run is prepared, it adds
+  // every ray to the accumulators as TraceLaunchPoints does, and returns false
+  // when the run ended early, so that no report is written.
+  std::function<bool(SimulationModel& m)> traceLaunchPoints;
 };
 
 // How a run ended.
@@ -41,6 +46,10 @@ enum class RunStatus {
 // The threads that trace for a requested count: the count itself, or for 0 every
 // hardware thread of the machine.
 unsigned TracingThreads(unsigned requested);
+
+// The run up to its first ray: sets PI_VALUE, reads the sheet, builds the fan and
+// clears the accumulators.
+void PrepareRun(SimulationModel& m, const char* sheetPath);
 
 // One complete job: reads the sheet, builds the fan, clears the accumulators,
 // empties the report, traces every launch point of the source (SRC_NZ axial
