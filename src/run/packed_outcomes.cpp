@@ -1,5 +1,9 @@
 #include "run/packed_outcomes.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "model/simulation_model.h"
 
 namespace illumtrace {
@@ -8,6 +12,8 @@ namespace {
 
 constexpr uint32_t kCellCodes = kCells * kCells * kCells * kCells;
 static_assert(kCellCodes <= (uint32_t{1} << kCellCodeBits));
+// The reader takes eight bytes at a time as one number, lowest byte first.
+static_assert(std::endian::native == std::endian::little);
 
 uint32_t CellCode(const RayOutcome& outcome) {
   return ((uint32_t{outcome.ix} * kCells + outcome.iy) * kCells + outcome.iu) * kCells + outcome.iv;
@@ -40,28 +46,29 @@ void PackOutcomes(const OutcomeBlock& block, std::string& bytes) {
     bytes.push_back(static_cast<char>(bits & 0xff));
 }
 
-bool OutcomeUnpacker::Take(int count, uint32_t& value) {
-  for (; held_ < count; held_ += 8) {
-    if (next_ == end_)
-      return false;
-    bits_ |= uint64_t{static_cast<unsigned char>(*next_++)} << held_;
-  }
-  value = static_cast<uint32_t>(bits_ & ((uint64_t{1} << count) - 1));
-  bits_ >>= count;
-  held_ -= count;
-  return true;
-}
-
 bool OutcomeUnpacker::Next(double weight, RayOutcome& outcome) {
-  uint32_t binned = 0;
-  if (!Take(1, binned))
+  if (next_ == bits_)
     return false;
-  outcome = {weight, 0, 0, 0, 0, binned == 1};
-  if (!outcome.binned)
+  // The eight bytes from the one that holds the next bit, fewer at the end: the
+  // ray's bit and cell code start in the first of them.
+  const size_t first = next_ / 8;
+  const size_t size = bits_ / 8;
+  uint64_t word = 0;
+  if (first + sizeof word <= size)
+    std::memcpy(&word, bytes_ + first, sizeof word);
+  else
+    std::memcpy(&word, bytes_ + first, size - first);
+  word >>= next_ % 8;
+  outcome = {weight, 0, 0, 0, 0, (word & 1) == 1};
+  if (!outcome.binned) {
+    ++next_;
     return true;
-  uint32_t code = 0;
-  if (!Take(kCellCodeBits, code) || code >= kCellCodes)
+  }
+  constexpr size_t kBits = 1 + kCellCodeBits;
+  auto code = static_cast<uint32_t>((word >> 1) & ((uint32_t{1} << kCellCodeBits) - 1));
+  if (next_ + kBits > bits_ || code >= kCellCodes)
     return false;
+  next_ += kBits;
   outcome.iv = static_cast<uint8_t>(code % kCells);
   code /= kCells;
   outcome.iu = static_cast<uint8_t>(code % kCells);

@@ -30,28 +30,24 @@ void PackOutcomes(const OutcomeBlock& block, std::string& bytes);
 // Reads packed blocks back, ray by ray, never past the end of its bytes.
 class OutcomeUnpacker {
  public:
-  OutcomeUnpacker(const char* bytes, size_t size) : next_(bytes), end_(bytes + size) {}
+  OutcomeUnpacker(const char* bytes, size_t size) : bytes_(bytes), bits_(size * 8) {}
 
   // The next traced ray's cells and whether it is binned, with the given weight;
   // false when the bytes end first or hold no cell code.
   bool Next(double weight, RayOutcome& outcome);
   // Skips the rest of the block's last byte.
   void EndBlock() {
-    bits_ >>= held_ % 8;
-    held_ -= held_ % 8;
+    next_ = (next_ + 7) & ~size_t{7};
   }
   // Whether every byte has been read.
   bool AtEnd() const {
-    return next_ == end_ && held_ == 0;
+    return next_ == bits_;
   }
 
  private:
-  bool Take(int count, uint32_t& value);
-
-  const char* next_;
-  const char* end_;
-  uint64_t bits_ = 0;  // read from the bytes, not yet taken; the next bit lowest
-  int held_ = 0;
+  const char* bytes_;
+  const size_t bits_;
+  size_t next_ = 0;  // the next bit to read
 };
 
 }  // namespace illumtrace

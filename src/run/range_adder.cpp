@@ -10,7 +10,10 @@ RangeAdder::RangeAdder(SimulationModel& m, const TracePlan& plan, LaunchPointDon
     : m_(m),
       plan_(plan),
       onLaunchPointDone_(std::move(onLaunchPointDone)),
-      directions_(plan.fanEntries) {}
+      directions_(plan.fanEntries),
+      tracedEntries_(static_cast<size_t>(plan.fanEntries)),
+      tracedWeights_(static_cast<size_t>(plan.fanEntries)),
+      tracedBefore_(static_cast<size_t>(plan.fanEntries) + 2) {}
 
 void RangeAdder::Hold(TracedRange range) {
   const int64_t first = range.range.first;
@@ -33,25 +36,44 @@ bool RangeAdder::AddRange(const TracedRange& range) {
   const int64_t end = range.range.first + range.range.count;
   for (int64_t block = range.range.first; block < end; ++block) {
     const BlockPlace place = LocateBlock(plan_, block);
-    SetUpLaunchPoint(m_, plan_, place.launchPoint);
-    const Transverse radial = RadialDirection(m_.RX[0], m_.RY[0]);
-    for (int32_t n = place.firstEntry; n <= place.lastEntry; ++n) {
-      const double weight = RayWeight(directions_.Of(m_, n), radial);
-      if (IsDropped(weight))
-        continue;
+    if (place.launchPoint != weighed_)
+      WeighLaunchPoint(place.launchPoint);
+    const int32_t first = tracedBefore_[place.firstEntry];
+    const int32_t last = tracedBefore_[place.lastEntry + 1];
+    for (int32_t ray = first; ray < last; ++ray) {
       RayOutcome outcome;
-      if (!unpacker.Next(weight, outcome))
+      if (!unpacker.Next(tracedWeights_[ray], outcome))
         return false;
       AccumulateRay(m_, outcome);
-      ++tracedRays;
-      lastTracedBlock_ = block;
-      lastTracedEntry_ = n;
     }
     unpacker.EndBlock();
+    tracedRays += last - first;
+    if (last > first) {
+      lastTracedBlock_ = block;
+      lastTracedEntry_ = tracedEntries_[last - 1];
+    }
     if (EndsLaunchPoint(plan_, block) && onLaunchPointDone_)
       onLaunchPointDone_(place.launchPoint + 1, plan_.launchPoints);
   }
   return tracedRays == range.tracedRays && unpacker.AtEnd();
+}
+
+// The weights as TraceFanEntry computes them, and the same drops.
+void RangeAdder::WeighLaunchPoint(int64_t launchPoint) {
+  SetUpLaunchPoint(m_, plan_, launchPoint);
+  const Transverse radial = RadialDirection(m_.RX[0], m_.RY[0]);
+  int32_t traced = 0;
+  for (int32_t n = 1; n <= plan_.fanEntries; ++n) {
+    tracedBefore_[n] = traced;
+    const double weight = RayWeight(directions_.Of(m_, n), radial);
+    if (IsDropped(weight))
+      continue;
+    tracedEntries_[traced] = n;
+    tracedWeights_[traced] = weight;
+    ++traced;
+  }
+  tracedBefore_[plan_.fanEntries + 1] = traced;
+  weighed_ = launchPoint;
 }
 
 void RangeAdder::LeaveModel() {

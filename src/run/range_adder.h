@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "model/simulation_model.h"
 #include "run/range_tracer.h"
@@ -42,12 +43,19 @@ class RangeAdder {
 
  private:
   bool AddRange(const TracedRange& range);
+  void WeighLaunchPoint(int64_t launchPoint);
 
   SimulationModel& m_;
   const TracePlan plan_;
   const LaunchPointDone onLaunchPointDone_;
   FanDirections directions_;
   OutcomeBlock retraceOutcome_{1};
+  // The launch point's traced rays, the same in every pass: their fan entries
+  // and weights in fan order, and how many come before each fan entry.
+  int64_t weighed_ = -1;
+  std::vector<int32_t> tracedEntries_;
+  std::vector<double> tracedWeights_;
+  std::vector<int32_t> tracedBefore_;
   std::map<int64_t, TracedRange> held_;  // by first block
   int64_t next_ = 0;
   int64_t lastTracedBlock_ = -1;  // the last traced ray added, to trace it again at the end
