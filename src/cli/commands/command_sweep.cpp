@@ -84,7 +84,8 @@ constexpr const char* kHelp =
     "\n"
     "Under MPI, 'mpirun -n K illumtrace sweep ...' shares the variants among the K\n"
     "processes, each tracing on its share of its machine's cores; rank 0 writes the\n"
-    "table, reports and plot, the same as one process writes them.\n"
+    "table, reports and plot, the same as one process writes them. A rank whose C\n"
+    "library computes other bits than rank 0's is refused before tracing.\n"
     "\n"
     "Exit status: 0 swept; 1 the sheet cannot be read, a cell cannot be swept or a\n"
     "file cannot be written; 64 wrong command line; 130 interrupted (the table is\n"
@@ -185,6 +186,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
         }
       }))
     return kExitFailure;
+  // A rank whose mathematics gives other bits would write other reports.
+  if (const MpiJob::MathAgreement agreement = ranks.CompareMathBits(); !agreement.agree) {
+    if (ranks.Leads())
+      throw CommandError(agreement.disagreement);
+    return kExitFailure;
+  }
 
   // Interrupted before anything was traced: nothing to keep. (The ranks of a
   // job stop together, in the sweep.)
