@@ -190,6 +190,22 @@ inline pid_t StartTool(std::vector<std::string> arguments,
   return tool;
 }
 
+// Whether mpirun is installed (Debian: openmpi-bin).
+inline bool HaveMpirun() {
+  return std::system("command -v mpirun >/dev/null 2>&1") == 0;
+}
+
+// The start of a command line that runs K ranks on this machine, each with its
+// share of the cores, also as root. Open MPI leaves memory of its components
+// behind after MPI_Finalize, which a sanitizer build would report as leaks of
+// the ranks.
+inline std::string Mpirun(int ranks) {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
+         ":detect_leaks=0' mpirun -n " + std::to_string(ranks) +
+         " --oversubscribe --bind-to none " + (geteuid() == 0 ? "--allow-run-as-root " : "");
+}
+
 // Looks every 20 ms, for at most two minutes (a loaded machine), until the
 // condition holds; true when it did.
 inline bool WaitUntil(const std::function<bool()>& condition) {

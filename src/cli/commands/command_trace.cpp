@@ -1,6 +1,11 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/reports/report_json.h"
@@ -8,10 +13,13 @@
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/reading/merit/target.h"
+#include "cli/reading/mpi/mpi_job.h"
+#include "cli/reading/mpi/shared_trace.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
+#include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
 #include "cli/shared/staged_file.h"
 #include "run/run_simulation.h"
@@ -51,7 +59,8 @@ constexpr const char* kHelp =
     "  --svg PREFIX    the same figures as SVG\n"
     "  --pdf PREFIX    the same figures as PDF\n"
     "  --log           colour the maps and figures on a log scale\n"
-    "  --threads N     trace on N threads (default: one per hardware thread); the\n"
+    "  --threads N     trace on N threads (default: one per hardware thread, or\n"
+    "                  under mpirun the rank's share of its machine's); the\n"
     "                  report is the same, byte for byte, whatever N\n"
     "  --quiet         leave out the warnings of 'illumtrace check', which are\n"
     "                  otherwise written to standard error before tracing\n"
@@ -60,8 +69,17 @@ constexpr const char* kHelp =
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
-    "Exit status: 0 traced; 1 the sheet cannot be read or the report cannot be\n"
-    "written; 64 wrong command line; 130 interrupted.\n";
+    "Under MPI, 'mpirun -n K illumtrace trace SHEET' shares the run among the K\n"
+    "processes, each tracing on its share of its machine's cores; rank 0 reads\n"
+    "the sheet, adds every ray in the order of one process and writes the report,\n"
+    "the same, byte for byte, as one process writes it. The ranks must compute\n"
+    "the same bits: one whose C library gives other results than rank 0's is\n"
+    "refused before tracing. kill -USR1 to mpirun stops every rank as Ctrl-C\n"
+    "stops one process.\n"
+    "\n"
+    "Exit status: 0 traced; 1 the sheet cannot be read, the report cannot be\n"
+    "written or a rank cannot trace as rank 0 does; 64 wrong command line; 130\n"
+    "interrupted.\n";
 
 // More threads than this gain nothing and cost a model's memory each.
 constexpr int kMostThreads = 1024;
@@ -69,7 +87,7 @@ constexpr int kMostThreads = 1024;
 // Redraws the progress bar after each launch point of the run on the model.
 class TraceProgressBar {
  public:
-  explicit TraceProgressBar(const SimulationModel& m) : line_(stderr), m_(m) {}
+  TraceProgressBar(const SimulationModel& m, std::FILE* stream) : line_(stream), m_(m) {}
 
   // The run calls it once it has read the sheet and built the fan, so the
   // model's NSET and FAN_N are the run's own.
@@ -88,43 +106,122 @@ class TraceProgressBar {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-int RunTrace(const std::string& sheetPath, const CommandLine& line) {
+// The stream of the progress bar: standard error. Under mpirun a rank's
+// standard error is a pipe but its standard output a terminal, which mpirun
+// passes on to its own.
+std::FILE* ProgressStream(const MpiJob& job) {
+  return job.Count() > 1 && !IsTerminal(STDERR_FILENO) ? stdout : stderr;
+}
+
+// What the other ranks of a shared run sent for their rays.
+void WriteSharing(std::ostream& out, const MpiJob& job, const SharedTraceLead& shared) {
+  if (shared.ReceivedRays() == 0)
+    return;
+  const auto bytes = static_cast<double>(shared.ReceivedBytes());
+  const auto rays = static_cast<double>(shared.ReceivedRays());
+  out << "Shared among " << job.Count() << " MPI ranks: the others sent "
+      << ShortNumber(bytes / rays, 3) << " bytes per traced ray (" << ShortNumber(bytes / 1e6, 3)
+      << " MB for " << ShortNumber(rays / 1e6, 3) << " M rays)\n";
+}
+
+// Why a shared run ended without its report, when another rank ended it.
+void CheckSharedEnd(const SharedRunEnd& end) {
+  if (end.kind == SharedRunEnd::kMismatched)
+    throw CommandError("rank " + std::to_string(end.process) +
+                       " traced other rays than rank 0 computes for its blocks: its tracing "
+                       "differs from rank 0's (another build of illumtrace?)");
+}
+
+// This process alone, or rank 0 of an MPI job: reads the sheet, traces, writes
+// and shows the report.
+int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, unsigned threads) {
   const TerminalStyle style = ChooseTerminalStyle(line);
   const bool json = ReportViewOf(line).json;
   const std::string reportPath = line.Value("-o").value_or(kReportName);
-  RunOptions options;
-  // Without the option, 0: every hardware thread.
-  options.threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));
-  ReadSheetBytes(sheetPath);  // the reader itself reads a missing file as empty
-  if (!line.Has("--quiet"))
-    WriteSheetWarnings(std::cerr, sheetPath);
-  CheckOutputFile(reportPath, "report");
-  CheckOutputPrefixes(line);
+  std::string sheet;
+  try {
+    sheet = ReadSheetBytes(sheetPath);
+    if (!line.Has("--quiet"))
+      WriteSheetWarnings(std::cerr, sheetPath);
+    CheckOutputFile(reportPath, "report");
+    CheckOutputPrefixes(line);
+  } catch (const CommandError&) {
+    job.ShareSheet(std::nullopt);  // the other ranks stop
+    throw;
+  }
+  std::optional<SharedTraceLead> shared;
+  if (job.Count() > 1) {
+    shared.emplace(job, sheet, threads > 0 ? threads : job.Threads());
+    if (const std::string binding = job.BindingWarning(); !binding.empty())
+      WriteWarnings(std::cerr, {binding});
+  }
   {
     StagedFile report(reportPath, "report");
     RunStatus status = RunStatus::kCompleted;
     {
       const auto model = std::make_unique<SimulationModel>();
-      TraceProgressBar progress(*model);
+      TraceProgressBar progress(*model, ProgressStream(job));
+      RunOptions options;
+      // Without the option, 0: every hardware thread.
+      options.threads = threads;
       options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
         progress.Update(done, total);
       };
       // An interrupt stops the run at its next block.
       options.stop = &InterruptRequested();
-      status = RunSimulation(*model, sheetPath.c_str(), report.path().c_str(), options);
+      if (shared)
+        shared->Share(options);
+      const std::string& runSheet = shared ? shared->SheetPath() : sheetPath;
+      status = RunSimulation(*model, runSheet.c_str(), report.path().c_str(), options);
     }
+    if (shared)
+      CheckSharedEnd(shared->RunEnd());
     // An interrupted trace leaves the report as it was, even a complete one.
-    if (status == RunStatus::kStopped || CaughtInterrupt() != 0)
-      throw Interrupted();
+    if (status == RunStatus::kStopped || CaughtInterrupt() != 0) {
+      if (CaughtInterrupt() != 0 || !shared)
+        throw Interrupted();
+      // Another rank was interrupted, and stopped the run.
+      std::cerr << "illumtrace trace: interrupted on rank " << shared->RunEnd().process << "\n";
+      return kExitInterrupted;
+    }
     if (status == RunStatus::kFailed)
       throw CommandError("cannot write the report " + reportPath +
                          ": the run could not finish it (out of memory, or the disk refused it)");
     report.PutInPlace();
   }
+  if (shared) {
+    shared->End();
+    // Beside a JSON object, on standard error.
+    WriteSharing(json ? std::cerr : std::cout, job, *shared);
+  }
   if (!json)
     std::cout << "Report: " << reportPath << "\n\n";
   PresentReport(std::cout, std::cerr, reportPath, line, style);
   return kExitSuccess;
+}
+
+int RunTrace(const std::string& sheetPath, const CommandLine& line) {
+  MpiJob job;
+  // mpirun answers Ctrl-C by ending every rank within seconds, but passes
+  // SIGUSR1 on to them: that stops the run as Ctrl-C stops one process.
+  if (job.Count() > 1)
+    CatchAsInterrupt(SIGUSR1);
+  unsigned threads = 0;
+  try {
+    threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));
+  } catch (const UsageError&) {
+    if (job.Leads())
+      throw;
+    return kExitSuccess;  // rank 0 says why
+  }
+  if (!job.Leads()) {
+    // Rank 0 speaks for the job, an interrupted one too: mpirun ends it with the
+    // first status that is not 0.
+    FollowSharedTrace(job, threads > 0 ? threads : job.Threads(), InterruptRequested());
+    ForgetInterrupt();
+    return kExitSuccess;
+  }
+  return Trace(sheetPath, line, job, threads);
 }
 
 }  // namespace
