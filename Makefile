@@ -3,11 +3,11 @@
 # UndefinedBehaviorSanitizer) and the Windows server's tests under Wine, `make
 # windows` cross-compiles the server for Windows, `make demo` runs the server on
 # the example sheet, `make bench` times tracing on 1 to all cores, a sweep against
-# single traces, the server's answer to the front end, the figures of merit
-# against a trace and optimize against a dense grid, `make fuzz` builds the
-# fuzzers with clang and runs each one for
-# FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make install` installs the
-# server and the command.
+# single traces, one run shared among MPI ranks against one process, the
+# server's answer to the front end, the figures of merit against a trace and
+# optimize against a dense grid, `make fuzz` builds the fuzzers with clang and
+# runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make
+# install` installs the server and the command.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
@@ -102,6 +102,7 @@ bench:
 	$(COMPILE)
 	$(BUILD_DIR)/bin/illumtrace-bench
 	$(BUILD_DIR)/bin/illumtrace-sweep-bench
+	$(BUILD_DIR)/bin/illumtrace-mpi-run-bench
 	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
 	$(BUILD_DIR)/bin/illumtrace-merit-bench
 	$(BUILD_DIR)/bin/illumtrace-optimize-bench

@@ -1,7 +1,9 @@
 #pragma once
 
 // The benchmark's sheets: a projector lamp train traced from many launch points,
-// and a long train traced from one launch point with the full fan.
+// and a long train traced from one launch point with the full fan; and heavy
+// versions of both, with thousands of launch points, for a run shared among
+// processes.
 
 #include <string>
 #include <vector>
@@ -67,10 +69,11 @@ inline SheetParameters LampParameters(int fanDensity, int fanPolarSteps, int azi
 
 }  // namespace bench_sheets_detail
 
-// Tens of launch points (6 axial by 8 azimuths), about 6000 fan directions, three
-// index columns and 14 surfaces: the lamp train, a weak ellipsoidal fold mirror, an
-// aperture and the screen. Every surface type but the lenticular sheet is traced.
-inline std::string ReflectorLampSheet() {
+// Tens of launch points (6 axial by 8 azimuths, unless given), about 6000 fan
+// directions, three index columns and 14 surfaces: the lamp train, a weak
+// ellipsoidal fold mirror, an aperture and the screen. Every surface type but the
+// lenticular sheet is traced.
+inline std::string ReflectorLampSheet(int azimuths = 8, int axialPositions = 6) {
   using namespace bench_sheets_detail;
   const int columns = 3;
   std::vector<SheetSurface> rows = LampTrain(columns);
@@ -79,13 +82,13 @@ inline std::string ReflectorLampSheet() {
   rows.push_back({.curv = 300, .dist = 30, .type = 8, .par1 = 600, .indices = Air(columns)});
   rows.push_back({.dist = 40, .type = 6, .par1 = 30, .indices = Air(columns)});  // aperture
   rows.push_back({.type = 1, .indices = Air(columns)});                          // screen
-  return SheetText(LampParameters(130, 60, 8, 6), rows);
+  return SheetText(LampParameters(130, 60, azimuths, axialPositions), rows);
 }
 
-// One launch point, one index column and the full fan of 10000 directions through
-// the lamp train, a relay of 44 lens pairs and the screen: 100 surfaces, the most a
-// sheet holds.
-inline std::string FullFanSheet() {
+// One launch point (unless given), one index column and the full fan of 10000
+// directions through the lamp train, a relay of 44 lens pairs and the screen: 100
+// surfaces, the most a sheet holds.
+inline std::string FullFanSheet(int azimuths = 1, int axialPositions = 1) {
   using namespace bench_sheets_detail;
   const int columns = 1;
   std::vector<SheetSurface> rows = LampTrain(columns);
@@ -94,7 +97,19 @@ inline std::string FullFanSheet() {
     rows.push_back({.curv = -0.01, .dist = 20, .type = 1, .indices = Air(columns)});
   }
   rows.push_back({.type = 1, .indices = Air(columns)});  // screen
-  return SheetText(LampParameters(140, 120, 1, 1), rows);
+  return SheetText(LampParameters(140, 120, azimuths, axialPositions), rows);
+}
+
+// The lamp sheet from 6000 launch points (60 axial by 100 azimuths): about 10 s on
+// 15 cores.
+inline std::string HeavyReflectorLampSheet() {
+  return ReflectorLampSheet(100, 60);
+}
+
+// The 100-surface sheet from 2000 launch points (40 axial by 50 azimuths): about
+// 10 s on 15 cores.
+inline std::string HeavyFullFanSheet() {
+  return FullFanSheet(50, 40);
 }
 
 }  // namespace illumtrace
