@@ -206,6 +206,27 @@ inline std::string Mpirun(int ranks) {
          " --oversubscribe --bind-to none " + (geteuid() == 0 ? "--allow-run-as-root " : "");
 }
 
+// Why no rank here can be given other mathematics; empty when one can. The C
+// library of x86-64 picks its sin, cos, tan, asin, acos and atan by the
+// processor's features, and a process told to leave out FMA and AVX2 computes
+// some last bits otherwise, as one on an older processor does.
+inline std::string WhyNoOtherMathematics() {
+  if (!HaveMpirun())
+    return "mpirun is not installed (Debian: openmpi-bin)";
+#if defined(__x86_64__)
+  if (!__builtin_cpu_supports("fma"))
+    return "this processor has no FMA to leave out";
+  return "";
+#else
+  return "the C library's variants are those of x86-64";
+#endif
+}
+
+// The command, run with the other mathematics; for mpirun's second program.
+inline std::string WithOtherMathematics(const std::string& command) {
+  return "env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA " + command;
+}
+
 // Looks every 20 ms, for at most two minutes (a loaded machine), until the
 // condition holds; true when it did.
 inline bool WaitUntil(const std::function<bool()>& condition) {

@@ -304,5 +304,19 @@ TEST(SweepCommand, WarnsOfNoBindingWhereTasksetLimitsTheJob) {
   EXPECT_EQ(result.err.find("bound"), std::string::npos) << result.err;
 }
 
+TEST(SweepCommand, RefusesARankWhoseMathematicsGivesOtherBits) {
+  if (const std::string why = testing::WhyNoOtherMathematics(); !why.empty())
+    GTEST_SKIP() << why;
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const std::string sweep =
+      std::string("'") + ILLUMTRACE_CLI + "' sweep sheet.txt --cell C20=10:30:3 -o out";
+  const auto refused = RunInFolder(
+      testing::Mpirun(1) + sweep + " : -n 1 " + testing::WithOtherMathematics(sweep), folder);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err.find("illumtrace sweep: rank 1 ("), 0u) << refused.err;
+  EXPECT_FALSE(testing::fs::exists(folder / "out/variant-1.OUT_M.XLS"));
+}
+
 }  // namespace
 }  // namespace illumtrace::cli

@@ -106,26 +106,15 @@ TEST(TraceOnRanks, WritesOneProcesssReportOnTwoAndThreeRanks) {
   }
 }
 
-// The C library of x86-64 picks its sin, cos, tan, asin, acos and atan by the
-// processor's features; a rank told to leave out FMA and AVX2 computes some last
-// bits otherwise, as a rank on an older machine does.
 TEST(TraceOnRanks, RefusesARankWhoseMathematicsGivesOtherBits) {
-  if (!testing::HaveMpirun())
-    GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
-#if defined(__x86_64__)
-  if (!__builtin_cpu_supports("fma"))
-    GTEST_SKIP() << "this processor has no FMA to leave out";
-#else
-  GTEST_SKIP() << "the C library's variants are those of x86-64";
-#endif
+  if (const std::string why = testing::WhyNoOtherMathematics(); !why.empty())
+    GTEST_SKIP() << why;
   TempFolder folder;
   WriteFile(folder / "sheet.txt", SharedRunSheets()[0].text);
   WriteFile(folder / "OUT_M.XLS", "old");
   const std::string trace = Tool() + " trace sheet.txt --quiet";
-  const auto refused =
-      RunInFolder(testing::Mpirun(1) + trace +
-                      " : -n 1 env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA " + trace,
-                  folder);
+  const auto refused = RunInFolder(
+      testing::Mpirun(1) + trace + " : -n 1 " + testing::WithOtherMathematics(trace), folder);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err.find("illumtrace trace: rank 1 ("), 0u) << refused.err;
   EXPECT_NE(refused.err.find(") computes sin, cos"), std::string::npos) << refused.err;
