@@ -186,11 +186,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
         }
       }))
     return kExitFailure;
-  // A rank whose mathematics gives other bits would write other reports.
+  // A rank whose mathematics gives other bits would write other reports. Rank 0
+  // says so, and its status is the job's.
   if (const MpiJob::MathAgreement agreement = ranks.CompareMathBits(); !agreement.agree) {
     if (ranks.Leads())
       throw CommandError(agreement.disagreement);
-    return kExitFailure;
+    return kExitSuccess;
   }
 
   // Interrupted before anything was traced: nothing to keep. (The ranks of a

@@ -314,7 +314,8 @@ TEST(SweepCommand, RefusesARankWhoseMathematicsGivesOtherBits) {
   const auto refused = RunInFolder(
       testing::Mpirun(1) + sweep + " : -n 1 " + testing::WithOtherMathematics(sweep), folder);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err.find("illumtrace sweep: rank 1 ("), 0u) << refused.err;
+  // mpirun's own lines about the status may come first.
+  EXPECT_NE(refused.err.find("illumtrace sweep: rank 1 ("), std::string::npos) << refused.err;
   EXPECT_FALSE(testing::fs::exists(folder / "out/variant-1.OUT_M.XLS"));
 }
 

@@ -116,7 +116,8 @@ TEST(TraceOnRanks, RefusesARankWhoseMathematicsGivesOtherBits) {
   const auto refused = RunInFolder(
       testing::Mpirun(1) + trace + " : -n 1 " + testing::WithOtherMathematics(trace), folder);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err.find("illumtrace trace: rank 1 ("), 0u) << refused.err;
+  // mpirun's own lines about the status may come first.
+  EXPECT_NE(refused.err.find("illumtrace trace: rank 1 ("), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find(") computes sin, cos"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("with other bits than rank 0"), std::string::npos);
   EXPECT_EQ(refused.out, "");
