@@ -157,13 +157,13 @@ inline std::string OnTwoMpiRanks() {
          (geteuid() == 0 ? "--allow-run-as-root " : "");
 }
 
-// Starts the tool with the arguments and the further environment settings
+// Starts the program with the arguments and the further environment settings
 // ("NAME=value"), its standard output into the file (or thrown away), its
-// standard error thrown away. Returns its process id, or -1.
-inline pid_t StartTool(std::vector<std::string> arguments,
-                       const std::string& outputFile = "/dev/null",
-                       std::vector<std::string> environment = {}) {
-  arguments.insert(arguments.begin(), ILLUMTRACE_CLI);
+// standard error thrown away, no signal blocked. Returns its process id, or -1.
+inline pid_t StartProgram(const std::string& program, std::vector<std::string> arguments,
+                          const std::string& outputFile = "/dev/null",
+                          std::vector<std::string> environment = {}) {
+  arguments.insert(arguments.begin(), program);
   std::vector<char*> words;
   for (std::string& argument : arguments) words.push_back(argument.data());
   words.push_back(nullptr);
@@ -182,12 +182,20 @@ inline pid_t StartTool(std::vector<std::string> arguments,
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t tool = -1;
-  if (posix_spawn(&tool, ILLUMTRACE_CLI, &streams, &attributes, words.data(), settings.data()) != 0)
-    tool = -1;
+  pid_t started = -1;
+  if (posix_spawn(&started, program.c_str(), &streams, &attributes, words.data(),
+                  settings.data()) != 0)
+    started = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&streams);
-  return tool;
+  return started;
+}
+
+// Starts the tool, as StartProgram does.
+inline pid_t StartTool(std::vector<std::string> arguments,
+                       const std::string& outputFile = "/dev/null",
+                       std::vector<std::string> environment = {}) {
+  return StartProgram(ILLUMTRACE_CLI, std::move(arguments), outputFile, std::move(environment));
 }
 
 // Whether mpirun is installed (Debian: openmpi-bin).

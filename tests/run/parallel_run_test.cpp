@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "input/read_input_sheet.h"
 #include "report/write_report.h"
 #include "run/run_simulation.h"
+#include "support/model_bits.h"
 #include "support/sheet_text.h"
 #include "trace/launch_point.h"
 #include "trace/trace_source_point.h"
@@ -90,30 +90,6 @@ RunResult RunOnThreads(const fs::path& sheet, const fs::path& reportPath, unsign
   RunSimulation(*run.model, sheet.c_str(), reportPath.c_str(), options);
   run.report = FileBytes(reportPath);
   return run;
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Every field a run writes, compared bit for bit (not-a-number values included).
-void ExpectSameModel(const SimulationModel& a, const SimulationModel& b) {
-  EXPECT_TRUE(SameBits(a.VZ, b.VZ));
-  EXPECT_TRUE(SameBits(a.NCUR, b.NCUR));
-  EXPECT_TRUE(SameBits(a.DECX, b.DECX));
-  EXPECT_TRUE(SameBits(a.DECY, b.DECY));
-  EXPECT_TRUE(SameBits(a.RX, b.RX));
-  EXPECT_TRUE(SameBits(a.RY, b.RY));
-  EXPECT_TRUE(SameBits(a.RZ, b.RZ));
-  EXPECT_TRUE(SameBits(a.RU, b.RU));
-  EXPECT_TRUE(SameBits(a.RV, b.RV));
-  EXPECT_EQ(a.RAY_OK, b.RAY_OK);
-  EXPECT_TRUE(SameBits(a.IXY, b.IXY));
-  EXPECT_TRUE(SameBits(a.IUV, b.IUV));
-  EXPECT_TRUE(SameBits(a.IUV_P, b.IUV_P));
-  EXPECT_TRUE(SameBits(a.RAY_TOTAL, b.RAY_TOTAL));
-  EXPECT_TRUE(SameBits(a.RAY_PASSED, b.RAY_PASSED));
 }
 
 // About 200 fan directions, forward and backward, from 12 launch points.

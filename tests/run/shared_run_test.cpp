@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "run/run_simulation.h"
+#include "support/model_bits.h"
 #include "support/scratch_folder.h"
 #include "support/shared_run_sheets.h"
 #include "support/sheet_text.h"
@@ -158,28 +158,6 @@ SharedResult RunShared(const fs::path& sheet, const fs::path& report, const Shar
   result.end = lead.End();
   result.report = FileBytes(report);
   return result;
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-void ExpectSameModel(const SimulationModel& a, const SimulationModel& b) {
-  EXPECT_TRUE(SameBits(a.VZ, b.VZ));
-  EXPECT_TRUE(SameBits(a.NCUR, b.NCUR));
-  EXPECT_TRUE(SameBits(a.DECX, b.DECX));
-  EXPECT_TRUE(SameBits(a.DECY, b.DECY));
-  EXPECT_TRUE(SameBits(a.RX, b.RX));
-  EXPECT_TRUE(SameBits(a.RY, b.RY));
-  EXPECT_TRUE(SameBits(a.RZ, b.RZ));
-  EXPECT_TRUE(SameBits(a.RU, b.RU));
-  EXPECT_TRUE(SameBits(a.RV, b.RV));
-  EXPECT_EQ(a.RAY_OK, b.RAY_OK);
-  EXPECT_TRUE(SameBits(a.IXY, b.IXY));
-  EXPECT_TRUE(SameBits(a.IUV, b.IUV));
-  EXPECT_TRUE(SameBits(a.IUV_P, b.IUV_P));
-  EXPECT_TRUE(SameBits(a.RAY_TOTAL, b.RAY_TOTAL));
 }
 
 struct OneThread {

@@ -4,7 +4,6 @@
 // dies ends the run, both without a hang and leaving the old report as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,22 +29,9 @@ std::string Tool() {
 // Starts the shell command in the folder, its output into .out and .err there;
 // the shell becomes the command, whose process id it returns (-1 when none).
 pid_t StartInFolder(const std::string& command, const TempFolder& folder) {
-  std::string line = "cd '" + folder.path().string() + "' && exec env " + command + " >'" +
-                     folder / ".out" + "' 2>'" + folder / ".err" + "' </dev/null";
-  std::string shell = "/bin/sh";
-  std::string flag = "-c";
-  char* words[] = {shell.data(), flag.data(), line.data(), nullptr};
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t process = -1;
-  if (posix_spawn(&process, shell.c_str(), nullptr, &attributes, words, environ) != 0)
-    process = -1;
-  posix_spawnattr_destroy(&attributes);
-  return process;
+  return testing::StartProgram(
+      "/bin/sh", {"-c", "cd '" + folder.path().string() + "' && exec env " + command + " >'" +
+                            folder / ".out" + "' 2>'" + folder / ".err" + "' </dev/null"});
 }
 
 bool HasStagedReport(const TempFolder& folder) {
