@@ -212,7 +212,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     CatchAsInterrupt(SIGUSR1);
   try {
     // A progress bar over the variants on a terminal, gone before the table.
-    StatusLine progress(stderr);
+    StatusLine progress(stderr, ranks.Count() > 1);
     TraceSweep(plan, ranks, *tracer, results,
                [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
                  progress.Show(SweepProgress(received, count, secondsLeft), now);

@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,10 +71,11 @@ constexpr const char* kHelp =
     "Under MPI, 'mpirun -n K illumtrace trace SHEET' shares the run among the K\n"
     "processes, each tracing on its share of its machine's cores; rank 0 reads\n"
     "the sheet, adds every ray in the order of one process and writes the report,\n"
-    "the same, byte for byte, as one process writes it. The ranks must compute\n"
-    "the same bits: one whose C library gives other results than rank 0's is\n"
-    "refused before tracing. kill -USR1 to mpirun stops every rank as Ctrl-C\n"
-    "stops one process.\n"
+    "the same, byte for byte, as one process writes it, and draws the progress\n"
+    "bar on its standard error once a second, terminal or not. The ranks must\n"
+    "compute the same bits: one whose C library gives other results than rank\n"
+    "0's is refused before tracing. kill -USR1 to mpirun stops every rank as\n"
+    "Ctrl-C stops one process.\n"
     "\n"
     "Exit status: 0 traced; 1 the sheet cannot be read, the report cannot be\n"
     "written or a rank cannot trace as rank 0 does; 64 wrong command line; 130\n"
@@ -87,7 +87,8 @@ constexpr int kMostThreads = 1024;
 // Redraws the progress bar after each launch point of the run on the model.
 class TraceProgressBar {
  public:
-  TraceProgressBar(const SimulationModel& m, std::FILE* stream) : line_(stream), m_(m) {}
+  TraceProgressBar(const SimulationModel& m, bool rankOfMpiJob)
+      : line_(stderr, rankOfMpiJob), m_(m) {}
 
   // The run calls it once it has read the sheet and built the fan, so the
   // model's NSET and FAN_N are the run's own.
@@ -105,13 +106,6 @@ class TraceProgressBar {
   const SimulationModel& m_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
-
-// The stream of the progress bar: standard error. Under mpirun a rank's
-// standard error is a pipe but its standard output a terminal, which mpirun
-// passes on to its own.
-std::FILE* ProgressStream(const MpiJob& job) {
-  return job.Count() > 1 && !IsTerminal(STDERR_FILENO) ? stdout : stderr;
-}
 
 // What the other ranks of a shared run sent for their rays.
 void WriteSharing(std::ostream& out, const MpiJob& job, const SharedTraceLead& shared) {
@@ -160,7 +154,7 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
     RunStatus status = RunStatus::kCompleted;
     {
       const auto model = std::make_unique<SimulationModel>();
-      TraceProgressBar progress(*model, ProgressStream(job));
+      TraceProgressBar progress(*model, job.Count() > 1);
       RunOptions options;
       // Without the option, 0: every hardware thread.
       options.threads = threads;

@@ -1,5 +1,6 @@
 // `mpirun -n K illumtrace trace` shares one run among K ranks, as a user runs it:
-// the report is one process's, byte for byte; a rank whose C library computes
+// the report is one process's, byte for byte, with rank 0's progress on its
+// standard error, which mpirun passes on; a rank whose C library computes
 // other bits is refused; kill -USR1 to mpirun stops every rank, and a rank that
 // dies ends the run, both without a hang and leaving the old report as it was.
 #include <gtest/gtest.h>
@@ -87,7 +88,9 @@ TEST(TraceOnRanks, WritesOneProcesssReportOnTwoAndThreeRanks) {
           shared.out.find("Shared among " + std::to_string(ranks) + " MPI ranks: the others sent "),
           std::string::npos)
           << shared.out;
-      EXPECT_EQ(shared.err, "");
+      // Rank 0's progress bar, drawn once a second and at the end, then cleared.
+      EXPECT_NE(shared.err.find("launch points"), std::string::npos) << shared.err;
+      EXPECT_TRUE(shared.err.ends_with("\r\x1b[K")) << shared.err;
     }
   }
 }

@@ -10,6 +10,7 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr auto kRankRedrawInterval = std::chrono::milliseconds(1000);
 constexpr int kBarWidth = 20;
 
 // A rate in three significant digits with k, M or G.
@@ -37,18 +38,20 @@ std::string ProgressBar(int64_t done, int64_t total) {
 
 }  // namespace
 
-StatusLine::StatusLine(std::FILE* stream)
-    : stream_(stream), terminal_(IsTerminal(fileno(stream))) {}
+StatusLine::StatusLine(std::FILE* stream, bool rankOfMpiJob)
+    : stream_(stream),
+      shows_(rankOfMpiJob || IsTerminal(fileno(stream))),
+      interval_(rankOfMpiJob ? kRankRedrawInterval : kRedrawInterval) {}
 
 StatusLine::~StatusLine() {
   Clear();
 }
 
 void StatusLine::Show(const std::string& text, bool now) {
-  if (!terminal_)
+  if (!shows_)
     return;
   const auto time = std::chrono::steady_clock::now();
-  if (!now && shown_ && time - lastDrawn_ < kRedrawInterval)
+  if (!now && shown_ && time - lastDrawn_ < interval_)
     return;
   lastDrawn_ = time;
   std::fprintf(stream_, "\r\x1b[K%s", text.c_str());

@@ -8,20 +8,25 @@
 namespace illumtrace::cli {
 
 // One line of status on a terminal, redrawn in place. Shows nothing when the
-// stream is not a terminal, so that logs and pipes stay clean.
+// stream is not a terminal, so that logs and pipes stay clean; but a rank of an
+// MPI job draws it in any case, once a second: Open MPI passes a rank's standard
+// error on to mpirun's through a pipe, and the rank cannot tell whether that is
+// a terminal.
 class StatusLine {
  public:
-  explicit StatusLine(std::FILE* stream);
+  explicit StatusLine(std::FILE* stream, bool rankOfMpiJob = false);
   ~StatusLine();
 
-  // Redraws the line, at most ten times a second unless `now` is set.
+  // Redraws the line, at most ten times a second (once for a rank of an MPI
+  // job) unless `now` is set.
   void Show(const std::string& text, bool now = false);
   // Removes the line.
   void Clear();
 
  private:
   std::FILE* stream_;
-  bool terminal_;
+  bool shows_;
+  std::chrono::milliseconds interval_;
   bool shown_ = false;
   std::chrono::steady_clock::time_point lastDrawn_{};
 };
