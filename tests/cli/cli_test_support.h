@@ -147,14 +147,15 @@ inline bool MpirunInstalled() {
   return std::system("command -v mpirun >/dev/null 2>&1") == 0;
 }
 
-// The start of a shell command that runs what follows on two MPI ranks of
-// this machine. Open MPI leaves memory of its components behind after
-// MPI_Finalize, which a sanitizer build would report as leaks of the ranks.
-inline std::string OnTwoMpiRanks() {
+// The start of a shell command that runs what follows on K MPI ranks of this
+// machine, each with its share of the cores, also as root. Open MPI leaves
+// memory of its components behind after MPI_Finalize, which a sanitizer build
+// would report as leaks of the ranks.
+inline std::string OnMpiRanks(int ranks) {
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
   return "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
-         ":detect_leaks=0' mpirun -n 2 --oversubscribe --bind-to none " +
-         (geteuid() == 0 ? "--allow-run-as-root " : "");
+         ":detect_leaks=0' mpirun -n " + std::to_string(ranks) +
+         " --oversubscribe --bind-to none " + (geteuid() == 0 ? "--allow-run-as-root " : "");
 }
 
 // Starts the program with the arguments and the further environment settings
@@ -198,28 +199,12 @@ inline pid_t StartTool(std::vector<std::string> arguments,
   return StartProgram(ILLUMTRACE_CLI, std::move(arguments), outputFile, std::move(environment));
 }
 
-// Whether mpirun is installed (Debian: openmpi-bin).
-inline bool HaveMpirun() {
-  return std::system("command -v mpirun >/dev/null 2>&1") == 0;
-}
-
-// The start of a command line that runs K ranks on this machine, each with its
-// share of the cores, also as root. Open MPI leaves memory of its components
-// behind after MPI_Finalize, which a sanitizer build would report as leaks of
-// the ranks.
-inline std::string Mpirun(int ranks) {
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  return "ASAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") +
-         ":detect_leaks=0' mpirun -n " + std::to_string(ranks) +
-         " --oversubscribe --bind-to none " + (geteuid() == 0 ? "--allow-run-as-root " : "");
-}
-
 // Why no rank here can be given other mathematics; empty when one can. The C
 // library of x86-64 picks its sin, cos, tan, asin, acos and atan by the
 // processor's features, and a process told to leave out FMA and AVX2 computes
 // some last bits otherwise, as one on an older processor does.
 inline std::string WhyNoOtherMathematics() {
-  if (!HaveMpirun())
+  if (!MpirunInstalled())
     return "mpirun is not installed (Debian: openmpi-bin)";
 #if defined(__x86_64__)
   if (!__builtin_cpu_supports("fma"))

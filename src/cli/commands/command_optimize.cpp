@@ -10,6 +10,7 @@
 #include "cli/presenting/optimize/optimize_text.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
+#include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/optimize/design_space.h"
 #include "cli/reading/optimize/evaluations.h"
 #include "cli/reading/optimize/optimize_folder.h"
@@ -18,7 +19,6 @@
 #include "cli/reading/optimize/varied_range.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
-#include "cli/reading/sweep/ranks_start.h"
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/variants/variant_tracer.h"
 #include "cli/reading/variants/variant_warnings.h"
@@ -185,7 +185,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   // Rank 0 reads the sheet, so the other machines of a job need none.
   const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, ranks);
   if (!sheet)
-    return kExitFailure;
+    return kExitSuccess;  // rank 0 says why, and its status is the job's
 
   // Every rank lays out the same space from the same bytes.
   std::optional<VariantTracer> tracer;
@@ -202,7 +202,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
           }
         }
       }))
-    return kExitFailure;
+    return kExitSuccess;  // rank 0 says why, and its status is the job's
 
   if (ranks.Leads()) {
     if (const std::string binding = ranks.BindingWarning(); !binding.empty())
@@ -218,7 +218,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   const auto secondsSoFar = [started] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
-  StatusLine progress(stderr);
+  StatusLine progress(stderr, ranks.Count() > 1);
   int64_t traced = 0;
   std::optional<Score> best;
   Evaluations evaluations(

@@ -9,9 +9,9 @@
 #include "cli/presenting/sweep/sweep_plot.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
+#include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
-#include "cli/reading/sweep/ranks_start.h"
 #include "cli/reading/sweep/sweep_figures.h"
 #include "cli/reading/sweep/sweep_folder.h"
 #include "cli/reading/sweep/sweep_ranks.h"
@@ -168,7 +168,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   // Rank 0 reads the sheet, so the other machines of a job need none.
   const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, ranks);
   if (!sheet)
-    return kExitFailure;
+    return kExitSuccess;  // rank 0 says why, and its status is the job's
 
   // Every rank plans the same sweep from the same bytes. A rank that cannot
   // says why, unless rank 0 fails too and says it; then all of them stop.
@@ -185,14 +185,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
           for (const FigureFile& plot : request.plots) CheckOutputFile(plot.path, "figure");
         }
       }))
-    return kExitFailure;
-  // A rank whose mathematics gives other bits would write other reports. Rank 0
-  // says so, and its status is the job's.
-  if (const MpiJob::MathAgreement agreement = ranks.CompareMathBits(); !agreement.agree) {
-    if (ranks.Leads())
-      throw CommandError(agreement.disagreement);
-    return kExitSuccess;
-  }
+    return kExitSuccess;  // rank 0 says why, and its status is the job's
 
   // Interrupted before anything was traced: nothing to keep. (The ranks of a
   // job stop together, in the sweep.)

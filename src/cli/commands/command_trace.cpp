@@ -13,8 +13,8 @@
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/mpi_job.h"
+#include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/mpi/shared_trace.h"
-#include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
@@ -132,20 +132,21 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   const TerminalStyle style = ChooseTerminalStyle(line);
   const bool json = ReportViewOf(line).json;
   const std::string reportPath = line.Value("-o").value_or(kReportName);
-  std::string sheet;
-  try {
-    sheet = ReadSheetBytes(sheetPath);
+  // Rank 0 reads the sheet, so the other machines of a job need none, and every
+  // rank reads its bytes.
+  const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, job);
+  std::optional<SheetCopy> copy;
+  PrepareEveryRank(job, "run", [&] {
     if (!line.Has("--quiet"))
       WriteSheetWarnings(std::cerr, sheetPath);
     CheckOutputFile(reportPath, "report");
     CheckOutputPrefixes(line);
-  } catch (const CommandError&) {
-    job.ShareSheet(std::nullopt);  // the other ranks stop
-    throw;
-  }
+    if (job.Count() > 1)
+      copy.emplace(*sheet);
+  });
   std::optional<SharedTraceLead> shared;
   if (job.Count() > 1) {
-    shared.emplace(job, sheet, threads > 0 ? threads : job.Threads());
+    shared.emplace(job, std::move(*copy), threads > 0 ? threads : job.Threads());
     if (const std::string binding = job.BindingWarning(); !binding.empty())
       WriteWarnings(std::cerr, {binding});
   }

@@ -259,7 +259,7 @@ TEST(OptimizeCommand, SharesTheSearchAmongMpiRanks) {
   const std::string search = std::string("'") + ILLUMTRACE_CLI + "' " + kGlobalSearch;
   const auto one = RunInFolder(search, alone);
   ASSERT_EQ(one.status, 0) << one.err;
-  const auto two = RunInFolder(testing::OnTwoMpiRanks() + search, shared);
+  const auto two = RunInFolder(testing::OnMpiRanks(2) + search, shared);
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(FilesIn(shared.path() / "out"), FilesIn(alone.path() / "out"));
 }

@@ -270,7 +270,7 @@ TEST(SweepCommand, SharesTheVariantsAmongMpiRanks) {
   for (const TempFolder* folder : {&alone, &shared}) WriteFile(*folder / "sheet.txt", kLensSheet);
   const auto one = RunInFolder(sweep, alone);
   ASSERT_EQ(one.status, 0) << one.err;
-  const auto two = RunInFolder(testing::OnTwoMpiRanks() + sweep, shared);
+  const auto two = RunInFolder(testing::OnMpiRanks(2) + sweep, shared);
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(two.out, one.out);
   std::vector<std::string> names;
@@ -312,7 +312,7 @@ TEST(SweepCommand, RefusesARankWhoseMathematicsGivesOtherBits) {
   const std::string sweep =
       std::string("'") + ILLUMTRACE_CLI + "' sweep sheet.txt --cell C20=10:30:3 -o out";
   const auto refused = RunInFolder(
-      testing::Mpirun(1) + sweep + " : -n 1 " + testing::WithOtherMathematics(sweep), folder);
+      testing::OnMpiRanks(1) + sweep + " : -n 1 " + testing::WithOtherMathematics(sweep), folder);
   EXPECT_EQ(refused.status, 1);
   // mpirun's own lines about the status may come first.
   EXPECT_NE(refused.err.find("illumtrace sweep: rank 1 ("), std::string::npos) << refused.err;

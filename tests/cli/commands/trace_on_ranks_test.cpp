@@ -69,7 +69,7 @@ int EndOf(pid_t process) {
 }
 
 TEST(TraceOnRanks, WritesOneProcesssReportOnTwoAndThreeRanks) {
-  if (!testing::HaveMpirun())
+  if (!testing::MpirunInstalled())
     GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
   for (const SharedRunSheet& sheet : SharedRunSheets()) {
     SCOPED_TRACE(sheet.name);
@@ -81,7 +81,7 @@ TEST(TraceOnRanks, WritesOneProcesssReportOnTwoAndThreeRanks) {
       SCOPED_TRACE(ranks);
       const std::string report = std::to_string(ranks) + ".XLS";
       const auto shared = RunInFolder(
-          testing::Mpirun(ranks) + Tool() + " trace sheet.txt --quiet -o " + report, folder);
+          testing::OnMpiRanks(ranks) + Tool() + " trace sheet.txt --quiet -o " + report, folder);
       ASSERT_EQ(shared.status, 0) << shared.err;
       EXPECT_EQ(ReadFile(folder / report), ReadFile(folder / "one.XLS"));
       EXPECT_NE(
@@ -103,7 +103,7 @@ TEST(TraceOnRanks, RefusesARankWhoseMathematicsGivesOtherBits) {
   WriteFile(folder / "OUT_M.XLS", "old");
   const std::string trace = Tool() + " trace sheet.txt --quiet";
   const auto refused = RunInFolder(
-      testing::Mpirun(1) + trace + " : -n 1 " + testing::WithOtherMathematics(trace), folder);
+      testing::OnMpiRanks(1) + trace + " : -n 1 " + testing::WithOtherMathematics(trace), folder);
   EXPECT_EQ(refused.status, 1);
   // mpirun's own lines about the status may come first.
   EXPECT_NE(refused.err.find("illumtrace trace: rank 1 ("), std::string::npos) << refused.err;
@@ -114,7 +114,7 @@ TEST(TraceOnRanks, RefusesARankWhoseMathematicsGivesOtherBits) {
 }
 
 TEST(TraceOnRanks, EndsWithoutAHangOrATornReport) {
-  if (!testing::HaveMpirun())
+  if (!testing::MpirunInstalled())
     GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
   struct Case {
     const char* name;
@@ -126,7 +126,7 @@ TEST(TraceOnRanks, EndsWithoutAHangOrATornReport) {
     WriteFile(folder / "sheet.txt", testing::EndlessSheet());
     WriteFile(folder / "OUT_M.XLS", "old");
     const pid_t mpirun =
-        StartInFolder(testing::Mpirun(3) + Tool() + " trace sheet.txt --quiet", folder);
+        StartInFolder(testing::OnMpiRanks(3) + Tool() + " trace sheet.txt --quiet", folder);
     ASSERT_GT(mpirun, 0);
     ASSERT_TRUE(testing::WaitWhileRunning(mpirun, [&] { return HasStagedReport(folder); }))
         << ReadFile(folder / ".err");

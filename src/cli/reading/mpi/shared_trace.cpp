@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 
+#include "cli/reading/mpi/ranks_start.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
 #include "input/read_input_sheet.h"
@@ -34,29 +35,19 @@ SheetCopy::SheetCopy(const std::string& sheet)
 }
 
 SheetCopy::~SheetCopy() {
+  if (folder_.empty())
+    return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
-// Every rank prepares the run from the same bytes. A rank that cannot says why,
-// unless rank 0 cannot either and says it; then all of them stop. Then every
-// rank's mathematics is held against rank 0's.
-SharedTraceLead::SharedTraceLead(MpiJob& job, const std::string& sheet, unsigned threads)
-    : team_(threads), links_(job) {
-  job.ShareSheet(sheet);
-  std::optional<std::string> failure;
-  try {
-    sheet_.emplace(sheet);
-  } catch (const CommandError& error) {
-    failure = error.what();
-  }
-  const MpiJob::Readiness readiness = job.ShareReadiness(!failure);
-  if (failure)
-    throw CommandError(*failure);
-  if (!readiness.all)
-    throw CommandError("a process of the MPI job could not prepare the run");
-  if (const MpiJob::MathAgreement agreement = job.CompareMathBits(); !agreement.agree)
-    throw CommandError(agreement.disagreement);
+SheetCopy::SheetCopy(SheetCopy&& other) noexcept
+    : folder_(std::move(other.folder_)), path_(std::move(other.path_)) {
+  other.folder_.clear();
+}
+
+SharedTraceLead::SharedTraceLead(MpiJob& job, SheetCopy sheet, unsigned threads)
+    : sheet_(std::move(sheet)), team_(threads), links_(job) {
   lead_.emplace(links_, job.Gather(threads));
 }
 
@@ -81,21 +72,15 @@ void SharedTraceLead::End() {
 }
 
 void FollowSharedTrace(MpiJob& job, unsigned threads, const std::atomic<bool>& stop) {
-  const std::optional<std::string> sheet = job.ShareSheet(std::nullopt);
+  // Rank 0 alone reads the sheet.
+  const std::optional<std::string> sheet = ShareSheetOfLeader("", job);
   if (!sheet)
     return;  // rank 0 could not read it, and says so
   const auto m = std::make_unique<SimulationModel>();
-  std::optional<std::string> failure;
-  try {
-    const SheetCopy copy(*sheet);
-    PrepareRun(*m, copy.path().c_str());
-  } catch (const std::exception& error) {
-    failure = error.what();
-  }
-  const MpiJob::Readiness readiness = job.ShareReadiness(!failure);
-  if (failure && readiness.leader)
-    std::cerr << "illumtrace trace: rank " << job.Rank() << ": " << *failure << "\n";
-  if (!readiness.all || !job.CompareMathBits().agree)
+  if (!PrepareEveryRank(job, "run", [&] {
+        const SheetCopy copy(*sheet);
+        PrepareRun(*m, copy.path().c_str());
+      }))
     return;
   const unsigned allThreads = Sum(job.Gather(threads));
   try {

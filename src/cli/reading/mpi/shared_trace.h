@@ -25,8 +25,9 @@ class SheetCopy {
   // Throws CommandError when the folder or the file cannot be written.
   explicit SheetCopy(const std::string& sheet);
   ~SheetCopy();
-  SheetCopy(const SheetCopy&) = delete;
-  SheetCopy& operator=(const SheetCopy&) = delete;
+  // The folder goes with the copy.
+  SheetCopy(SheetCopy&& other) noexcept;
+  SheetCopy& operator=(SheetCopy&&) = delete;
 
   const std::string& path() const {
     return path_;
@@ -37,14 +38,12 @@ class SheetCopy {
   std::string path_;
 };
 
-// Rank 0's part.
+// Rank 0's part, once every rank is prepared (ranks_start.h): the sheet's bytes
+// shared and copied here, for the run to read as every rank reads them.
 class SharedTraceLead {
  public:
-  // Shares the sheet's bytes with the other ranks and makes sure that every one
-  // traces them with the same bits. Throws CommandError, every rank then
-  // stopping, when a rank cannot prepare the run, or when a rank's mathematics
-  // gives other bits than this one's. `threads` trace here.
-  SharedTraceLead(MpiJob& job, const std::string& sheet, unsigned threads);
+  // Learns every rank's threads; `threads` trace here.
+  SharedTraceLead(MpiJob& job, SheetCopy sheet, unsigned threads);
   // Ends the run on every rank, unless End has.
   ~SharedTraceLead();
   SharedTraceLead(const SharedTraceLead&) = delete;
@@ -80,10 +79,11 @@ class SharedTraceLead {
   bool ended_ = false;
 };
 
-// Another rank's part: takes the sheet's bytes from rank 0 and traces its share of
-// the run on `threads` threads until rank 0 ends it, or until an interrupt
-// (`stop`). Rank 0 speaks for the job; a rank that cannot prepare says why, and
-// one that fails in the middle ends the whole job.
+// Another rank's part: takes the sheet's bytes from rank 0, prepares the run with
+// every rank (ranks_start.h), and traces its share of it on `threads` threads
+// until rank 0 ends it, or until an interrupt (`stop`). Rank 0 speaks for the
+// job; a rank that cannot prepare says why (CommandError), and one that fails
+// in the middle ends the whole job.
 void FollowSharedTrace(MpiJob& job, unsigned threads, const std::atomic<bool>& stop);
 
 }  // namespace illumtrace::cli

@@ -1,11 +1,11 @@
-#include "cli/reading/sweep/ranks_start.h"
+#include "cli/reading/mpi/ranks_start.h"
 
-#include "cli/shared/exit_status.h"
 #include "cli/reading/sheets/sheet_reading.h"
+#include "cli/shared/exit_status.h"
 
 namespace illumtrace::cli {
 
-std::optional<std::string> ShareSheetOfLeader(const std::string& path, SweepRanks& ranks) {
+std::optional<std::string> ShareSheetOfLeader(const std::string& path, MpiJob& ranks) {
   std::optional<std::string> sheet;
   if (ranks.Leads()) {
     try {
@@ -18,19 +18,24 @@ std::optional<std::string> ShareSheetOfLeader(const std::string& path, SweepRank
   return ranks.ShareSheet(sheet);
 }
 
-bool PrepareEveryRank(SweepRanks& ranks, const char* what, const std::function<void()>& prepare) {
+bool PrepareEveryRank(MpiJob& ranks, const char* what, const std::function<void()>& prepare) {
   std::optional<std::string> failure;
   try {
     prepare();
   } catch (const CommandError& error) {
     failure = error.what();
   }
-  const SweepRanks::Readiness readiness = ranks.ShareReadiness(!failure);
+  const MpiJob::Readiness readiness = ranks.ShareReadiness(!failure);
   if (failure && (ranks.Leads() || readiness.leader))
     throw CommandError(*failure);
   if (!readiness.all && ranks.Leads())
     throw CommandError(std::string("a process of the MPI job could not prepare the ") + what);
-  return readiness.all;
+  if (!readiness.all)
+    return false;
+  const MpiJob::MathAgreement agreement = ranks.CompareMathBits();
+  if (!agreement.agree && ranks.Leads())
+    throw CommandError(agreement.disagreement);
+  return agreement.agree;
 }
 
 }  // namespace illumtrace::cli
