@@ -253,11 +253,11 @@ void DrawColumnCut(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) 
   DrawCutPanel(cairo, figure, cut, box, along, false);
   DrawFrame(cairo, box);
   DrawTicks(cairo, box, Side::kLeft, along, MapTicks(along), {});
-  // Below the cut, right of the row cut: the value axis's name and the cut's labels.
+  // Below the cut, right of the row cut: the value axis's name and the cut's
+  // labels, all from the cut's left edge, where the page has room on the right.
   UseInk(cairo);
   double below = box.Bottom() + kTickLength + kTickGap + kLineHeight;
-  DrawText(cairo, box.left + box.width / 2, below, figure.map.valueName, Align::kCentre,
-           Baseline::kTop);
+  DrawText(cairo, box.left, below, figure.map.valueName, Align::kStart, Baseline::kTop);
   below += 1.6 * kLineHeight;
   for (const std::string& line : {cut.place, cut.band}) {
     DrawText(cairo, box.left, below, line, Align::kStart, Baseline::kTop);
