@@ -7,7 +7,8 @@
 # server's answer to the front end, the figures of merit against a trace and
 # optimize against a dense grid, `make fuzz` builds the fuzzers with clang and
 # runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make
-# install` installs the server and the command.
+# install` installs the server, the command and its manual pages (into PREFIX,
+# below DESTDIR when given).
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
@@ -23,7 +24,8 @@ PREFIX := /usr/local
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
   openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
-TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils
+TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils libcmark-gfm-dev \
+  libcmark-gfm-extensions-dev man-db groff-base
 # LibreOffice Calc and the locales' sources, for the reference front end's
 # headless tests (examples/frontend/).
 FRONTEND_PACKAGES := libreoffice-calc locales
@@ -122,7 +124,7 @@ fuzz:
 	done
 
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

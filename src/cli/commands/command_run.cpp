@@ -11,7 +11,7 @@
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/reading/merit/target.h"
-#include "cli/reading/server/flag_file.h"
+#include "cli/reading/server/folder_flag.h"
 #include "cli/reading/server/front_end_lock.h"
 #include "cli/reading/server/server_process.h"
 #include "cli/reading/server/work_folder.h"
@@ -111,14 +111,14 @@ void PauseForFlag(FlagWatch& watch) {
 // holds the folder's lock is waited for as long as it holds it; any other for
 // two poll cycles.
 bool ServerAnswers(const std::string& folder, FlagWatch& watch, bool holdsLock) {
-  WriteFlag(folder, '3');
+  WriteFolderFlag(folder, '3');
   StatusLine status(stderr);
   for (auto deadline = Clock::now() + kAnswerLimit;; PauseForFlag(watch)) {
-    const int flag = ReadFlag(folder);
+    const int flag = ReadFolderFlag(folder);
     if (flag == '0')
       return true;
     if (flag == '2') {
-      WriteFlag(folder, '3');
+      WriteFolderFlag(folder, '3');
       deadline = Clock::now() + kAnswerLimit;
     }
     if (holdsLock ? FolderIsServed(folder.c_str()) != true : Clock::now() >= deadline)
@@ -146,10 +146,10 @@ void FailIfEnded(const std::string& folder, Server& server) {
 
 void StartServer(const std::string& folder, FlagWatch& watch, Server& server) {
   // A "0" left from before would pass for the new server's.
-  if (ReadFlag(folder) == '0')
-    WriteFlag(folder, '3');
+  if (ReadFolderFlag(folder) == '0')
+    WriteFolderFlag(folder, '3');
   server.started.emplace(ServerBesideThisProgram(), folder);
-  for (const auto deadline = Clock::now() + kStartLimit; ReadFlag(folder) != '0';
+  for (const auto deadline = Clock::now() + kStartLimit; ReadFolderFlag(folder) != '0';
        PauseForFlag(watch)) {
     FailIfEnded(folder, server);
     if (Clock::now() >= deadline)
@@ -160,10 +160,10 @@ void StartServer(const std::string& folder, FlagWatch& watch, Server& server) {
 
 // Asks for one run and waits for its "2", showing the time elapsed.
 void RunOnce(const std::string& folder, FlagWatch& watch, Server& server) {
-  WriteFlag(folder, '1');
+  WriteFolderFlag(folder, '1');
   StatusLine status(stderr);
   const auto start = Clock::now();
-  while (ReadFlag(folder) != '2') {
+  while (ReadFolderFlag(folder) != '2') {
     FailIfEnded(folder, server);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     status.Show("tracing in " + folder + ": " + ClockTime(elapsed) + " elapsed");
@@ -238,7 +238,7 @@ int RunRun(const std::string& sheetPath, const CommandLine& line) {
       WriteFileBytes(sheetCopy.string(), sheet, "sheet");
     RunOnce(folder, watch, server);
     if (server.started)
-      WriteFlag(folder, 'Z');
+      WriteFolderFlag(folder, 'Z');
     const std::string serverReport = (fs::path(folder) / kReportName).string();
     const std::string report = work.IsScratch() ? KeepReport(serverReport) : serverReport;
     if (!json)

@@ -1,5 +1,6 @@
 #include "cli/commands/run_cli.h"
 
+#include <algorithm>
 #include <iostream>
 #include <span>
 #include <string>
@@ -21,12 +22,23 @@ const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kVi
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
                                           &kSweepCommand, &kOptimizeCommand};
 
+// The summaries stand in one column, at least two spaces after the longest
+// usage, so that the manual page tells the usage from the summary.
 constexpr size_t kUsageColumn = 15;
 
-void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary) {
-  out << "  " << usage
-      << std::string(usage.size() < kUsageColumn ? kUsageColumn - usage.size() : 1, ' ') << summary
-      << "\n";
+void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary,
+                      size_t column) {
+  out << "  " << usage << std::string(column - usage.size(), ' ') << summary << "\n";
+}
+
+std::string UsageOf(const Subcommand& command) {
+  return std::string(command.name) + " " + command.operand;
+}
+
+}  // namespace
+
+std::span<const Subcommand* const> Subcommands() {
+  return kSubcommands;
 }
 
 void WriteToolHelp(std::ostream& out) {
@@ -38,10 +50,13 @@ void WriteToolHelp(std::ostream& out) {
          "result reports as pictures. It never changes how the server behaves.\n"
          "\n"
          "Commands:\n";
+  size_t column = kUsageColumn;
   for (const Subcommand* command : kSubcommands)
-    WriteCommandLine(out, std::string(command->name) + " " + command->operand, command->summary);
-  WriteCommandLine(out, "help [COMMAND]", "show this help, or the help of a command");
-  WriteCommandLine(out, "help figures", "list the figures of merit by key");
+    column = std::max(column, UsageOf(*command).size() + 2);
+  for (const Subcommand* command : kSubcommands)
+    WriteCommandLine(out, UsageOf(*command), command->summary, column);
+  WriteCommandLine(out, "help [COMMAND]", "show this help, or the help of a command", column);
+  WriteCommandLine(out, "help figures", "list the figures of merit by key", column);
   out << "\n"
          "Options of every command:\n"
          "  --color=WHEN    colour the maps: auto (default: on a terminal, unless NO_COLOR\n"
@@ -55,6 +70,8 @@ void WriteToolHelp(std::ostream& out) {
          "(truecolor or 24bit: 24-bit colour, else 256 colours), COLUMNS (the width of\n"
          "the maps when the output is not a terminal; 80 without it).\n";
 }
+
+namespace {
 
 const Subcommand* FindSubcommand(std::string_view name) {
   for (const Subcommand* command : kSubcommands) {

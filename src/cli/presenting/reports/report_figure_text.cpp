@@ -134,17 +134,21 @@ void WriteFigureHelp(std::ostream& out) {
   out << "  " << PaddedTo("KEY", kKeyWidth) << PaddedTo("UNIT", 7) << PaddedTo("BETTER", 8)
       << "WHAT\n";
   for (const MeritFigure& figure : MeritFigures()) {
-    const std::string unit = UnitText(figure.unit);
-    const char* better = figure.better == Better::kHigher  ? "higher"
-                         : figure.better == Better::kLower ? "lower"
-                                                           : "-";
-    out << "  " << PaddedTo(figure.key, kKeyWidth)
-        << PaddedTo(figure.unit == FigureUnit::kWeight  ? "weight"
-                    : figure.unit == FigureUnit::kRatio ? "ratio"
-                                                        : unit,
-                    7)
-        << PaddedTo(better, 8) << figure.description << "\n";
+    out << "  " << PaddedTo(figure.key, kKeyWidth) << PaddedTo(FigureUnitWord(figure), 7)
+        << PaddedTo(BetterWord(figure), 8) << figure.description << "\n";
   }
+}
+
+std::string FigureUnitWord(const MeritFigure& figure) {
+  return figure.unit == FigureUnit::kWeight  ? "weight"
+         : figure.unit == FigureUnit::kRatio ? "ratio"
+                                             : UnitText(figure.unit);
+}
+
+const char* BetterWord(const MeritFigure& figure) {
+  return figure.better == Better::kHigher  ? "higher"
+         : figure.better == Better::kLower ? "lower"
+                                           : "-";
 }
 
 std::string TotalsLine(const ResultReport& report) {

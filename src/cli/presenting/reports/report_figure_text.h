@@ -40,6 +40,13 @@ std::vector<std::string> FigureNoteLines(const ReportFigures& figures, const Res
 // which way is better and its words.
 void WriteFigureHelp(std::ostream& out);
 
+// What a figure is measured in, as that list says it: "weight", "ratio", "mm",
+// "rad" or "1/mm²".
+std::string FigureUnitWord(const MeritFigure& figure);
+
+// Which way is better, as that list says it: "higher", "lower" or "-".
+const char* BetterWord(const MeritFigure& figure);
+
 // The three totals in one line, each as the report writes it.
 std::string TotalsLine(const ResultReport& report);
 

@@ -1,4 +1,4 @@
-#include "cli/reading/server/flag_file.h"
+#include "cli/reading/server/folder_flag.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,11 +16,11 @@ std::string FlagPath(const std::string& folder) {
 
 }  // namespace
 
-int ReadFlag(const std::string& folder) {
+int ReadFolderFlag(const std::string& folder) {
   return illumtrace::ReadFlag(FlagPath(folder).c_str());
 }
 
-void WriteFlag(const std::string& folder, char command) {
+void WriteFolderFlag(const std::string& folder, char command) {
   const std::string path = FlagPath(folder);
   if (!illumtrace::WriteFlag(path.c_str(), command))
     throw CommandError("cannot write the command file " + path + ": " + std::strerror(errno));
