@@ -103,6 +103,42 @@ TEST(CommandPages, EveryCommandHasAPageWithTheSynopsisAndOptionsOfItsHelp) {
   }
 }
 
+// The options an item of the help names: "-h, --help" names -h and --help,
+// "--color=WHEN" --color.
+std::set<std::string> OptionsNamedBy(const std::string& term) {
+  std::set<std::string> names;
+  for (size_t at = term.find('-'); at != std::string::npos; at = term.find(" -", at)) {
+    at = term.find_first_not_of(' ', at);
+    const size_t end = term.find_first_of(" ,=", at);
+    names.insert(term.substr(at, end - at));
+    if (end == std::string::npos)
+      break;
+    at = end;
+  }
+  return names;
+}
+
+// Every option the command takes has its own item in the help's options, so
+// that the manual page and the command's page list it too.
+TEST(CommandPages, TheHelpListsEveryOptionTheCommandTakes) {
+  for (const Subcommand* command : Subcommands()) {
+    SCOPED_TRACE(command->name);
+    const HelpText help = ReadHelpText(command->help);
+    const HelpSection* options = FindHelpSection(help, "Options");
+    ASSERT_NE(options, nullptr);
+    std::set<std::string> listed;
+    for (const HelpItem& item : options->items) listed.merge(OptionsNamedBy(item.term));
+    std::vector<std::string_view> taken = {"--color", "--help", "-h"};
+    taken.insert(taken.end(), command->valueOptions.begin(), command->valueOptions.end());
+    taken.insert(taken.end(), command->flagOptions.begin(), command->flagOptions.end());
+    for (std::string_view option : taken)
+      EXPECT_TRUE(listed.contains(std::string(option)))
+          << "'illumtrace " << command->name << " --help' has no item for " << option
+          << " under Options: add an item \"  " << option
+          << " VALUE  what it does\" (without VALUE where it takes none)";
+  }
+}
+
 // A command's page is reached from the index of the commands and from the
 // README's map of them; no page stays for a command that is gone.
 TEST(CommandPages, TheIndexAndTheReadmeLinkEveryCommandsPageAndNoOther) {
