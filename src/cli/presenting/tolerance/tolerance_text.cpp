@@ -52,7 +52,7 @@ std::string SensitivityTable(const ToleranceStudy& study, const Sensitivity& sen
   text += std::string("Worst offenders for ") +
           std::string(Chosen(study, sensitivity.sortedBy).key) + ":";
   for (size_t o = 0; o < sensitivity.offenders.size(); ++o)
-    text += std::string(o > 0 ? ", " : " ") +
+    text += std::string(o > 0 ? "; " : " ") +
             study.tolerances.tolerances[sensitivity.offenders[o]].name;
   return text + "\n";
 }
