@@ -188,13 +188,13 @@ void ChooseFigures(const ToleranceRequest& request, ToleranceStudy& study) {
     study.inverse = ParseConstraint(*request.inverse, request.target.has_value());
 }
 
-// Throws UsageError for a compensator that is also a tolerance's cell.
+// Throws CommandError for a compensator that is also a tolerance's cell.
 void CheckCompensators(const ToleranceRequest& request, const std::vector<Tolerance>& tolerances) {
   for (const VariedRange& range : request.compensators) {
     for (const Tolerance& tolerance : tolerances) {
       for (const ToleranceCell& cell : tolerance.cells) {
         if (cell.place == range.place)
-          throw UsageError(range.name + " is both a compensator and in the tolerance " +
+          throw CommandError(range.name + " is both a compensator and in the tolerance " +
                            tolerance.name + ": give it one part");
       }
     }
@@ -292,8 +292,9 @@ ToleranceOutcome Analyse(const ToleranceStudy& study, SweepRanks& ranks, Variant
               FindInverseLimit(study, tracer, static_cast<size_t>(t));
           if (!found)
             return std::optional<std::string>();
-          return std::optional<std::string>((found->beyondReach ? "+" : "=") +
-                                            ExactNumber(found->limit));
+          std::string bytes(1, found->beyondReach ? '+' : '=');
+          bytes += ExactNumber(found->limit);
+          return std::optional<std::string>(std::move(bytes));
         });
     for (const auto& [t, bytes] : inverse.done)
       outcome.inverse[static_cast<size_t>(t)] =
@@ -427,19 +428,13 @@ int AnalyseTolerances(const std::string& sheetPath, const ToleranceRequest& requ
 
   std::optional<VariantTracer> tracer;
   std::vector<std::string> warnings;
-  std::optional<std::string> usage;  // a usage error found while preparing
   if (!PrepareEveryRank(ranks, "tolerance analysis", [&] {
         std::vector<Tolerance> tolerances;
         if (fileBytes)
           tolerances = ParseToleranceFile(*fileBytes, *request.toleranceFile);
         tolerances.insert(tolerances.end(), request.given.begin(), request.given.end());
-        try {
-          CheckToleranceCells(tolerances);
-          CheckCompensators(request, tolerances);
-        } catch (const UsageError& error) {
-          usage = error.what();
-          throw CommandError(error.what());
-        }
+        CheckToleranceCells(tolerances);
+        CheckCompensators(request, tolerances);
         tracer.emplace(ranks.Threads());
         PlanOnThisRank(*sheet, tolerances, request, study, warnings);
         if (ranks.Leads()) {
@@ -448,7 +443,7 @@ int AnalyseTolerances(const std::string& sheetPath, const ToleranceRequest& requ
           CheckOutputPrefixes(*request.line);
         }
       }))
-    return usage ? kExitUsage : kExitSuccess;  // rank 0 says why, and its status is the job's
+    return kExitSuccess;  // rank 0 says why, and its status is the job's
 
   if (ranks.Count() == 1 && CaughtInterrupt() != 0)
     throw Interrupted();

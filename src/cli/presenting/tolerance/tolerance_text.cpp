@@ -203,9 +203,9 @@ std::string SensitivityCsv(const ToleranceStudy& study, const Sensitivity& sensi
   }
   csv += "\r\n";
   for (const SensitivityEntry& entry : sensitivity.entries) {
-    csv += '"';
-    csv += study.tolerances.tolerances[entry.tolerance].name;
-    csv += '"';
+    // A group's name holds commas: quoted, as a CSV field with commas is.
+    const std::string& name = study.tolerances.tolerances[entry.tolerance].name;
+    csv += name.find(',') == std::string::npos ? name : '"' + name + '"';
     field(entry.high ? "high" : "low");
     field(ExactNumber(entry.deviation));
     for (size_t f = 0; f < study.chosen.size(); ++f) {

@@ -17,8 +17,10 @@ ItemResults DoItemsOnRanks(const SweepRanks& ranks, int64_t count, const ItemWor
     // it was stopped or that there was none left for this rank.
     std::string mine = "0";
     if (item < count && CaughtInterrupt() == 0) {
-      if (const std::optional<std::string> result = work(item))
-        mine = "1" + *result;
+      if (const std::optional<std::string> result = work(item)) {
+        mine = '1';
+        mine += *result;
+      }
     }
     const bool stopped = item < count && mine == "0";
     const std::vector<std::string> shared =

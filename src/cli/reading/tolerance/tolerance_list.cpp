@@ -173,14 +173,12 @@ std::vector<Tolerance> ParseToleranceFile(std::string_view bytes, const std::str
 }
 
 void CheckToleranceCells(const std::vector<Tolerance>& tolerances) {
-  if (tolerances.empty())
-    throw UsageError("missing --tolerances FILE or --tol CELLS=LIMITS");
   for (size_t t = 0; t < tolerances.size(); ++t) {
     for (size_t earlier = 0; earlier < t; ++earlier) {
       for (const ToleranceCell& cell : tolerances[t].cells) {
         for (const ToleranceCell& other : tolerances[earlier].cells) {
           if (cell.place == other.place)
-            throw UsageError(cell.name + " lies in two tolerances, " + tolerances[earlier].name +
+            throw CommandError(cell.name + " lies in two tolerances, " + tolerances[earlier].name +
                              " and " + tolerances[t].name + ": give each cell one tolerance");
         }
       }

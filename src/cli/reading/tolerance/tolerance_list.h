@@ -52,7 +52,7 @@ Tolerance ParseTolerance(std::string_view text, const std::string& where);
 // and the line.
 std::vector<Tolerance> ParseToleranceFile(std::string_view bytes, const std::string& path);
 
-// Throws UsageError when a cell lies in two tolerances, or there are none.
+// Throws CommandError when a cell lies in two tolerances.
 void CheckToleranceCells(const std::vector<Tolerance>& tolerances);
 
 }  // namespace illumtrace::cli

@@ -103,7 +103,7 @@ TEST(ToleranceList, RefusesACellInTwoTolerances) {
   try {
     CheckToleranceCells(tolerances);
     ADD_FAILURE() << "taken";
-  } catch (const UsageError& error) {
+  } catch (const CommandError& error) {
     EXPECT_STREQ(error.what(),
                  "D27 lies in two tolerances, D26,D27 and D27: give each cell one tolerance");
   }
