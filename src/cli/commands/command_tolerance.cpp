@@ -46,6 +46,7 @@ constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 
 constexpr int kDefaultTrials = 100;
 constexpr int kMostTrials = 1000000;
+constexpr int kMostSeed = 2147483647;
 // The most bytes a tolerance file may hold: many thousand lines.
 constexpr ReadLimit kToleranceFileLimit{1 << 20, "a megabyte, many thousand tolerances"};
 
@@ -125,19 +126,41 @@ constexpr const char* kHelp =
 struct ToleranceRequest {
   std::optional<std::string> toleranceFile;
   std::vector<Tolerance> given;  // by --tol
-  std::optional<Rectangle> target;
-  std::vector<std::string> figureKeys;
-  std::vector<std::string> constraints;
+  std::vector<std::string> constraints;  // as given
   std::vector<VariedRange> compensators;
-  std::optional<std::string> inverse;
-  int trials = kDefaultTrials;
-  int seed = 1;
+  ToleranceStudy study;  // its figures, goal, inverse constraint, trials and seed
   std::optional<std::string> folder;
   bool force = false;
   bool quiet = false;
   std::vector<std::string> plotKeys;
   const CommandLine* line = nullptr;
 };
+
+// The figures, the goal and the constraints of the command line: the goal is
+// the first chosen figure, made higher unless lower is better. Throws
+// UsageError.
+void ChooseFigures(const CommandLine& line, ToleranceStudy& study) {
+  const std::optional<Rectangle> target = TargetOf(line);
+  const std::vector<std::string> constraints = line.Values("--constraint");
+  std::vector<std::string> keys = line.Values("--figure");
+  for (const std::string& text : constraints)
+    keys.push_back(std::string(ParseConstraint(text, target.has_value()).figure->key));
+  if (keys.empty())
+    keys.emplace_back(target ? "target.efficiency" : "ratio");
+  const MeritFigure& first = MeritFigureNamed(keys.front(), target.has_value());
+  study.goal =
+      ChooseSearchGoal(target, first.key, first.better == Better::kLower, constraints);
+  for (const std::string& key : keys) {
+    const MeritFigure* figure = &MeritFigureNamed(key, target.has_value());
+    const size_t column = static_cast<size_t>(
+        std::find(study.goal.columns.begin(), study.goal.columns.end(), figure) -
+        study.goal.columns.begin());
+    if (std::find(study.chosen.begin(), study.chosen.end(), column) == study.chosen.end())
+      study.chosen.push_back(column);
+  }
+  if (const std::optional<std::string> inverse = line.Value("--inverse"))
+    study.inverse = ParseConstraint(*inverse, target.has_value());
+}
 
 ToleranceRequest ParseRequest(const CommandLine& line) {
   ToleranceRequest request;
@@ -147,45 +170,19 @@ ToleranceRequest ParseRequest(const CommandLine& line) {
     request.given.push_back(ParseTolerance(text, "--tol '" + text + "'"));
   if (!request.toleranceFile && request.given.empty())
     throw UsageError("missing --tolerances FILE or --tol CELLS=LIMITS");
-  request.target = TargetOf(line);
-  request.figureKeys = line.Values("--figure");
   request.constraints = line.Values("--constraint");
+  ChooseFigures(line, request.study);
   const std::vector<std::string> compensators = line.Values("--compensate");
   if (!compensators.empty())
     request.compensators = ParseVariedRanges(compensators, "--compensate");
-  request.inverse = line.Value("--inverse");
-  request.trials = line.WholeNumber("--trials", kDefaultTrials, 0, kMostTrials);
-  request.seed = line.WholeNumber("--seed", 1, 0, 2147483647);
+  request.study.trials = line.WholeNumber("--trials", kDefaultTrials, 0, kMostTrials);
+  request.study.seed = static_cast<uint64_t>(line.WholeNumber("--seed", 1, 0, kMostSeed));
   request.folder = line.Value("-o");
   request.force = line.Has("--force");
   if (request.force && !request.folder)
     throw UsageError("--force needs -o DIR");
   request.quiet = line.Has("--quiet");
   return request;
-}
-
-// The figures, the goal and the constraints of the command line: the goal is
-// the first chosen figure, made higher unless lower is better. Throws
-// UsageError.
-void ChooseFigures(const ToleranceRequest& request, ToleranceStudy& study) {
-  std::vector<std::string> keys = request.figureKeys;
-  for (const std::string& text : request.constraints)
-    keys.push_back(std::string(ParseConstraint(text, request.target.has_value()).figure->key));
-  if (keys.empty())
-    keys.emplace_back(request.target ? "target.efficiency" : "ratio");
-  const MeritFigure& first = MeritFigureNamed(keys.front(), request.target.has_value());
-  study.goal = ChooseSearchGoal(request.target, first.key, first.better == Better::kLower,
-                                request.constraints);
-  for (const std::string& key : keys) {
-    const MeritFigure* figure = &MeritFigureNamed(key, request.target.has_value());
-    const size_t column = static_cast<size_t>(
-        std::find(study.goal.columns.begin(), study.goal.columns.end(), figure) -
-        study.goal.columns.begin());
-    if (std::find(study.chosen.begin(), study.chosen.end(), column) == study.chosen.end())
-      study.chosen.push_back(column);
-  }
-  if (request.inverse)
-    study.inverse = ParseConstraint(*request.inverse, request.target.has_value());
 }
 
 // Throws CommandError for a compensator that is also a tolerance's cell.
@@ -415,16 +412,7 @@ int AnalyseTolerances(const std::string& sheetPath, const ToleranceRequest& requ
     if (!fileBytes)
       return kExitSuccess;
   }
-  ToleranceStudy study;
-  try {
-    ChooseFigures(request, study);
-  } catch (const UsageError&) {
-    if (ranks.Leads())
-      throw;
-    return kExitUsage;  // rank 0 says why
-  }
-  study.trials = request.trials;
-  study.seed = static_cast<uint64_t>(request.seed);
+  ToleranceStudy study = request.study;
 
   std::optional<VariantTracer> tracer;
   std::vector<std::string> warnings;
