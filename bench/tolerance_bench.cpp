@@ -58,7 +58,8 @@ void BenchTrials(benchmark::State& state, ToleranceBench* bench) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
       {"trace",
        [&] {
-         for (const std::string& sheet : bench->sheets) benchmark::DoNotOptimize(tracer.Trace(sheet));
+         for (const std::string& sheet : bench->sheets)
+           benchmark::DoNotOptimize(tracer.Trace(sheet));
        }},
       {"trial",
        [&] {
@@ -96,8 +97,9 @@ int main(int argc, char** argv) {
   bench.study.tolerances = PlanToleranceSpace(
       sheet, ParseToleranceFile(FileBytes(ILLUMTRACE_EXAMPLE_TOLERANCES), "tolerances"),
       *reading.model);
-  bench.study.goal = ChooseSearchGoal(ParseTarget("24x18"), "target.efficiency", false,
-                                      {"target.efficiency>=0.62", "target.nine_point.min_max>=0.8"});
+  bench.study.goal =
+      ChooseSearchGoal(ParseTarget("24x18"), "target.efficiency", false,
+                       {"target.efficiency>=0.62", "target.nine_point.min_max>=0.8"});
   bench.study.trials = kTrials;
   for (int trial = 0; trial < kTrials; ++trial)
     bench.sheets.push_back(bench.study.tolerances.BuildSheet(bench.study.TrialDeviations(trial)));

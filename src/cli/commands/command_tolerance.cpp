@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/commands/ranks_command.h"
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/tolerance/tolerance_json.h"
@@ -125,7 +126,7 @@ constexpr const char* kHelp =
 // What the command line asks for.
 struct ToleranceRequest {
   std::optional<std::string> toleranceFile;
-  std::vector<Tolerance> given;  // by --tol
+  std::vector<Tolerance> given;          // by --tol
   std::vector<std::string> constraints;  // as given
   std::vector<VariedRange> compensators;
   ToleranceStudy study;  // its figures, goal, inverse constraint, trials and seed
@@ -148,8 +149,7 @@ void ChooseFigures(const CommandLine& line, ToleranceStudy& study) {
   if (keys.empty())
     keys.emplace_back(target ? "target.efficiency" : "ratio");
   const MeritFigure& first = MeritFigureNamed(keys.front(), target.has_value());
-  study.goal =
-      ChooseSearchGoal(target, first.key, first.better == Better::kLower, constraints);
+  study.goal = ChooseSearchGoal(target, first.key, first.better == Better::kLower, constraints);
   for (const std::string& key : keys) {
     const MeritFigure* figure = &MeritFigureNamed(key, target.has_value());
     const size_t column = static_cast<size_t>(
@@ -192,7 +192,7 @@ void CheckCompensators(const ToleranceRequest& request, const std::vector<Tolera
       for (const ToleranceCell& cell : tolerance.cells) {
         if (cell.place == range.place)
           throw CommandError(range.name + " is both a compensator and in the tolerance " +
-                           tolerance.name + ": give it one part");
+                             tolerance.name + ": give it one part");
       }
     }
   }
@@ -469,16 +469,10 @@ int AnalyseTolerances(const std::string& sheetPath, const ToleranceRequest& requ
 }
 
 int RunTolerance(const std::string& sheetPath, const CommandLine& line) {
-  SweepRanks ranks;
-  std::optional<ToleranceRequest> request;
-  try {
-    request = ParseRequest(line);
-  } catch (const UsageError&) {
-    if (ranks.Leads())
-      throw;
-    return kExitUsage;  // rank 0 says why
-  }
-  return AnalyseTolerances(sheetPath, *request, ranks);
+  return RunOnRanks(line, ParseRequest,
+                    [&sheetPath](const ToleranceRequest& request, SweepRanks& ranks) {
+                      return AnalyseTolerances(sheetPath, request, ranks);
+                    });
 }
 
 }  // namespace

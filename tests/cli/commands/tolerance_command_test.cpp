@@ -139,7 +139,8 @@ TEST(ToleranceCommand, RebuildsEveryTrialFromItsRow) {
   const CsvTable trials = ReadCsv(folder / "out/trials.csv");
   ASSERT_EQ(trials.rows.size(), 8u);
   const std::vector<std::string> cells{"C20", "D21", "D22", "B21", "C22"};
-  EXPECT_EQ(std::vector<std::string>(trials.heading.begin() + 1, trials.heading.begin() + 6), cells);
+  EXPECT_EQ(std::vector<std::string>(trials.heading.begin() + 1, trials.heading.begin() + 6),
+            cells);
   const auto json = nlohmann::json::parse(ReadFile(folder / "out/tolerance.json"));
   const int worst = json["monte_carlo"]["worst"]["trial"];
   int met = 0;
@@ -178,9 +179,9 @@ TEST(ToleranceCommand, GivesTheSensitivityOfSheetsEditedByHand) {
   ASSERT_EQ(result.status, 0) << result.err;
   const CsvTable table = ReadCsv(folder / "out/sensitivity.csv");
   const std::map<std::string, std::string> edits{
-      {"C20 low", "source\t0\t19\t"},      {"C20 high", "source\t0\t22\t"},
-      {"B21 low", "lens\t0.0475\t"},       {"B21 high", "lens\t0.0525\t"},
-      {"D21 low", "lens\t0.05\t5\t-0.3"},  {"D21 high", "lens\t0.05\t5\t0.3"},
+      {"C20 low", "source\t0\t19\t"},       {"C20 high", "source\t0\t22\t"},
+      {"B21 low", "lens\t0.0475\t"},        {"B21 high", "lens\t0.0525\t"},
+      {"D21 low", "lens\t0.05\t5\t-0.3"},   {"D21 high", "lens\t0.05\t5\t0.3"},
       {"D22 low", "back\t-0.05\t30\t-0.3"}, {"D22 high", "back\t-0.05\t30\t0.3"}};
   const std::map<std::string, std::string> nominal = FiguresOfSheet(kLensSheet, folder);
   ASSERT_EQ(table.rows.size(), 1u + 2 * 3);  // nominal, then a group's rows split by its comma
@@ -191,9 +192,9 @@ TEST(ToleranceCommand, GivesTheSensitivityOfSheetsEditedByHand) {
     const bool group = name.starts_with('"');
     const std::string limit = group ? table.rows[row][2] : table.At(row, "limit");
     std::string sheet = kLensSheet;
-    for (const char* cell : group ? std::vector<const char*>{"D21", "D22"}
-                                  : std::vector<const char*>{name.c_str()}) {
-      const std::string& from = cell[0] == 'C' ? std::string("source\t0\t20\t")
+    for (const char* cell :
+         group ? std::vector<const char*>{"D21", "D22"} : std::vector<const char*>{name.c_str()}) {
+      const std::string& from = cell[0] == 'C'   ? std::string("source\t0\t20\t")
                                 : cell[0] == 'B' ? std::string("lens\t0.05\t")
                                 : cell[2] == '1' ? std::string("lens\t0.05\t5\t0")
                                                  : std::string("back\t-0.05\t30\t0");
@@ -220,10 +221,9 @@ TEST(ToleranceCommand, KeepsTheTrialsDoneWhenInterrupted) {
   std::string sheet = kLensSheet;
   sheet.replace(sheet.find("SRC_NZ\t\t2"), 9, "SRC_NZ\t\t400");
   WriteFile(folder / "sheet.txt", sheet);
-  const pid_t tool = testing::StartTool(
-      {"tolerance", folder / "sheet.txt", "--tol", "C20=+-1", "--trials", "100000", "-o",
-       folder / "out"},
-      folder / "out.txt");
+  const pid_t tool = testing::StartTool({"tolerance", folder / "sheet.txt", "--tol", "C20=+-1",
+                                         "--trials", "100000", "-o", folder / "out"},
+                                        folder / "out.txt");
   ASSERT_GT(tool, 0);
   std::this_thread::sleep_for(std::chrono::seconds(2));
   kill(tool, SIGINT);

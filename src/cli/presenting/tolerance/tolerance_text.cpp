@@ -126,7 +126,8 @@ std::string ToleranceHeading(const std::string& sheetPath, const ToleranceStudy&
   std::vector<std::string> cells{"cells"};
   for (size_t t = 0; t < study.tolerances.tolerances.size(); ++t) {
     const Tolerance& tolerance = study.tolerances.tolerances[t];
-    rows.push_back({tolerance.name, tolerance.limitsText, DistributionName(tolerance.distribution)});
+    rows.push_back(
+        {tolerance.name, tolerance.limitsText, DistributionName(tolerance.distribution)});
     std::string named;
     for (const size_t c : study.tolerances.cellsOf[t]) {
       const SpaceCell& cell = study.tolerances.space.cells[c];

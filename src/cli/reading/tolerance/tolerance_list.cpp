@@ -179,7 +179,7 @@ void CheckToleranceCells(const std::vector<Tolerance>& tolerances) {
         for (const ToleranceCell& other : tolerances[earlier].cells) {
           if (cell.place == other.place)
             throw CommandError(cell.name + " lies in two tolerances, " + tolerances[earlier].name +
-                             " and " + tolerances[t].name + ": give each cell one tolerance");
+                               " and " + tolerances[t].name + ": give each cell one tolerance");
         }
       }
     }

@@ -18,10 +18,14 @@ TEST(ToleranceList, ParsesCellsLimitsAndDistributions) {
     Distribution distribution;
   };
   const Case cases[] = {
-      {"D26=\xc2\xb1" "0.05", "D26", 1, -0.05, 0.05, false, Distribution::kNormal},
+      {"D26=\xc2\xb1"
+       "0.05",
+       "D26", 1, -0.05, 0.05, false, Distribution::kNormal},
       {"d26,D27=+-0.05", "D26,D27", 2, -0.05, 0.05, false, Distribution::kNormal},
       {"C20=-0.02:+0.05", "C20", 1, -0.02, 0.05, false, Distribution::kNormal},
-      {"B26=\xc2\xb1" "2%:uniform", "B26", 1, -2, 2, true, Distribution::kUniform},
+      {"B26=\xc2\xb1"
+       "2%:uniform",
+       "B26", 1, -2, 2, true, Distribution::kUniform},
       {"B26=-1%:3%:end", "B26", 1, -1, 3, true, Distribution::kEnd},
       {"C20=+-0.1:normal", "C20", 1, -0.1, 0.1, false, Distribution::kNormal},
   };
