@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/tolerance/tolerance_list.h"
@@ -26,26 +27,14 @@
 
 namespace {
 
+using illumtrace::bench::FileBytes;
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
+
 using namespace illumtrace::cli;
 
 constexpr int kTrials = 8;
 constexpr double kRatioGoal = 1.1;
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct ToleranceBench {
   ToleranceStudy study;
