@@ -461,8 +461,10 @@ int AnalyseTolerances(const std::string& sheetPath, const ToleranceRequest& requ
     ForgetInterrupt();
     return kExitSuccess;
   }
-  if (!outcome.sensitivity)
-    return kExitInterrupted;  // interrupted before the first results
+  if (!outcome.sensitivity) {
+    std::cout << "\nInterrupted before the sensitivity was complete: nothing is written.\n";
+    return kExitInterrupted;
+  }
   return WriteResults(
       sheetPath, request, study, outcome, *tracer,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

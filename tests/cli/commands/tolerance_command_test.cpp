@@ -234,7 +234,9 @@ TEST(ToleranceCommand, KeepsTheTrialsDoneWhenInterrupted) {
   const std::string out = ReadFile(folder / "out.txt");
   if (!testing::fs::exists(folder / "out/trials.csv")) {
     // A slow machine: stopped before the first trial was done.
-    EXPECT_NE(out.find("Interrupted: before the trials"), std::string::npos) << out;
+    EXPECT_TRUE(out.find("Interrupted: before the trials") != std::string::npos ||
+                out.find("Interrupted before the sensitivity was complete") != std::string::npos)
+        << out;
     return;
   }
   const size_t done = ReadCsv(folder / "out/trials.csv").rows.size();
