@@ -480,7 +480,7 @@ int RunTolerance(const std::string& sheetPath, const CommandLine& line) {
 }  // namespace
 
 const Subcommand kToleranceCommand{
-    "tolerance", "SHEET",  "find how a design's figures move within its tolerances, and its yield",
+    "tolerance", "SHEET",  "find how a design survives its tolerances: sensitivity and yield",
     kHelp,       kOptions, RunTolerance,
     kFlags};
 

@@ -21,7 +21,7 @@ const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kVi
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
                                           &kSweepCommand, &kOptimizeCommand, &kToleranceCommand};
 
-constexpr size_t kUsageColumn = 15;
+constexpr size_t kUsageColumn = 17;
 
 void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary) {
   out << "  " << usage
