@@ -100,7 +100,9 @@ TEST(ToleranceCommand, WritesTheSameFilesOnAnyNumberOfThreadsOrRanks) {
   const std::string command = std::string("'") + ILLUMTRACE_CLI + "' " + kAnalysis +
                               " --trials 5 --seed 9 --compensate C22=25:35"
                               " --inverse 'target.efficiency>=0.16' -o out";
-  std::vector<std::string> launchers{"", "taskset -c 0 ", "taskset -c 0,1 "};
+  std::vector<std::string> launchers{""};
+  if (std::system("command -v taskset >/dev/null 2>&1") == 0)
+    launchers.insert(launchers.end(), {"taskset -c 0 ", "taskset -c 0,1 "});
   if (testing::MpirunInstalled())
     launchers.push_back(testing::OnMpiRanks(2));
   TempFolder first;
