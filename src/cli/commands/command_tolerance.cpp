@@ -133,7 +133,6 @@ struct ToleranceRequest {
   std::optional<std::string> folder;
   bool force = false;
   bool quiet = false;
-  std::vector<std::string> plotKeys;
   const CommandLine* line = nullptr;
 };
 
@@ -235,7 +234,7 @@ Evaluation UnpackEvaluation(const std::string& bytes, const SearchGoal& goal) {
 // One step of the analysis on every rank, its progress shown on rank 0.
 class Steps {
  public:
-  Steps(SweepRanks& ranks) : ranks_(ranks), progress_(stderr, ranks.Count() > 1) {}
+  explicit Steps(SweepRanks& ranks) : ranks_(ranks), progress_(stderr, ranks.Count() > 1) {}
 
   ItemResults Run(const char* name, int64_t count, const ItemWork& work) {
     const auto started = std::chrono::steady_clock::now();
