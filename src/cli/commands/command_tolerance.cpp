@@ -342,7 +342,9 @@ int WriteResults(const std::string& sheetPath, const ToleranceRequest& request,
     WriteFileBytes((folder / "summary.txt").string(), ToleranceHeading(sheetPath, study) + summary,
                    "summary");
     WriteFileBytes((folder / "tolerance.json").string(),
-                   ToleranceJson(sheetPath, study, request.constraints, outcome), "tolerance.json");
+                   ToleranceJson(sheetPath, study, request.constraints,
+                                 request.line->Value("--inverse").value_or(""), outcome),
+                   "tolerance.json");
     if (outcome.sensitivity)
       WriteFileBytes((folder / "sensitivity.csv").string(),
                      SensitivityCsv(study, *outcome.sensitivity), "sensitivity table");

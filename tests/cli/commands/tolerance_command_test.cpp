@@ -217,6 +217,32 @@ TEST(ToleranceCommand, GivesTheSensitivityOfSheetsEditedByHand) {
   EXPECT_FALSE(testing::fs::exists(folder / "out/trials.csv"));
 }
 
+// The inverse limit keeps the constraint at both of its ends, and the next
+// limit the deviation can be written at (a ten-thousandth of a mm for C20's
+// reach of 8 mm) does not.
+TEST(ToleranceCommand, FindsTheLargestLimitThatKeepsTheConstraint) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const auto result = RunTool(
+      "tolerance sheet.txt --tol C20=+-1 --target 6x6 --trials 0 --quiet "
+      "--inverse 'target.efficiency>=0.15' -o out",
+      folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto json = nlohmann::json::parse(ReadFile(folder / "out/tolerance.json"));
+  ASSERT_EQ(json["inverse"].size(), 1u);
+  EXPECT_EQ(json["inverse"][0]["constraint"], "target.efficiency>=0.15");
+  EXPECT_EQ(json["inverse"][0]["beyond_reach"], false);
+  const double limit = json["inverse"][0]["limit"];
+  ASSERT_GT(limit, 0);
+  const auto meets = [&](double deviation) {
+    const std::map<std::string, std::string> figures =
+        FiguresOfSheet(Rebuilt({{"C20", DecimalNumber(20 + deviation, 1e-4)}}), folder);
+    return std::stod(figures.at("target.efficiency")) >= 0.15;
+  };
+  EXPECT_TRUE(meets(-limit) && meets(limit)) << limit;
+  EXPECT_FALSE(meets(-limit - 1e-4) && meets(limit + 1e-4)) << limit;
+}
+
 // Ctrl-C keeps the trials done and says how many.
 TEST(ToleranceCommand, KeepsTheTrialsDoneWhenInterrupted) {
   TempFolder folder;

@@ -50,7 +50,7 @@ ordered_json MonteCarloJson(const ToleranceStudy& study, const MonteCarlo& monte
 
 std::string ToleranceJson(const std::string& sheetPath, const ToleranceStudy& study,
                           const std::vector<std::string>& constraintTexts,
-                          const ToleranceOutcome& outcome) {
+                          const std::string& inverseText, const ToleranceOutcome& outcome) {
   ordered_json json;
   json["sheet"] = sheetPath;
   if (study.goal.target)
@@ -104,7 +104,7 @@ std::string ToleranceJson(const std::string& sheetPath, const ToleranceStudy& st
     json["inverse"] = ordered_json::array();
     for (const auto& [t, found] : outcome.inverse)
       json["inverse"].push_back({{"tolerance", study.tolerances.tolerances[t].name},
-                                 {"constraint", study.inverse->Text()},
+                                 {"constraint", inverseText},
                                  {"limit", found.limit},
                                  {"beyond_reach", found.beyondReach}});
   }

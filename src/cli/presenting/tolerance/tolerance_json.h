@@ -12,9 +12,10 @@
 
 namespace illumtrace::cli {
 
-// The sheet as given on the command line, and the constraints as given.
+// The sheet as given on the command line, and the constraints and the inverse
+// constraint (if any) as given.
 std::string ToleranceJson(const std::string& sheetPath, const ToleranceStudy& study,
                           const std::vector<std::string>& constraintTexts,
-                          const ToleranceOutcome& outcome);
+                          const std::string& inverseText, const ToleranceOutcome& outcome);
 
 }  // namespace illumtrace::cli
