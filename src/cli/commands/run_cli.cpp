@@ -20,11 +20,11 @@ namespace {
 
 const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand};
+                                          &kSweepCommand, &kOptimizeCommand, &kToleranceCommand};
 
 // The summaries stand in one column, at least two spaces after the longest
 // usage, so that the manual page tells the usage from the summary.
-constexpr size_t kUsageColumn = 15;
+constexpr size_t kUsageColumn = 17;
 
 void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary,
                       size_t column) {
