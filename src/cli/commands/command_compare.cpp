@@ -12,7 +12,7 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", kTargetOption,
+constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", kTargetOption, kConeOption, kConeDegreesOption,
                                          kNormaliseOption};
 constexpr std::string_view kFlags[] = {kJsonOption};
 
@@ -52,6 +52,7 @@ constexpr const char* kHelp =
 
 int RunCompare(const std::string& first, const CommandLine& line) {
   TargetOf(line);
+  RefuseConeWithoutTrace(line);
   NormalisationOf(line);
   CheckOutputPrefixes(line);
   const bool differ =

@@ -15,7 +15,7 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr std::string_view kOptions[] = {"--png",  "--svg",    "--pdf",
-                                         "--rays", "--points", kTargetOption};
+                                         "--rays", "--points", kTargetOption, kConeOption, kConeDegreesOption};
 
 constexpr const char* kHelp =
     "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N]\n"
@@ -75,6 +75,7 @@ int RunLayout(const std::string& sheetPath, const CommandLine& line) {
   sampling.rays = line.WholeNumber("--rays", sampling.rays, 0, kMostRays);
   sampling.points = line.WholeNumber("--points", sampling.points, 1, kMostPoints);
   const std::optional<Rectangle> target = TargetOf(line);
+  RefuseConeWithoutTrace(line);
   CheckOutputPrefixes(line);
   const SheetReading sheet = ReadSheet(sheetPath);
   TrainLayout layout = BuildTrainLayout(sheet, sampling);

@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, "--constraint",
+constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, kConeOption, kConeDegreesOption, "--constraint",
                                          "--evals", "--method", "-o",          "--png",
                                          "--svg",   "--pdf"};
 constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force"};

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kOptions[] = {"--dir", "--png",       "--svg",
-                                         "--pdf", kTargetOption, kUnitsOption};
+                                         "--pdf", kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption};
 constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
 
 constexpr const char* kHelp =
@@ -200,6 +200,8 @@ bool IsSameFile(const std::string& first, const fs::path& second) {
 }
 
 int RunRun(const std::string& sheetPath, const CommandLine& line) {
+  // The report comes from the server.
+  RefuseConeWithoutTrace(line);
   const TerminalStyle style = ChooseTerminalStyle(line);
   const bool json = ReportViewOf(line).json;
   // With --json, standard output holds the JSON object alone.

@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption,
+constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption, kConeOption, kConeDegreesOption,
                                          "--png",  "--svg", "--pdf"};
 constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 

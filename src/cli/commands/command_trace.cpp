@@ -28,7 +28,7 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr std::string_view kOptions[] = {"-o",        "--png",       "--svg",     "--pdf",
-                                         "--threads", kTargetOption, kUnitsOption};
+                                         "--threads", kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption};
 constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
 
 constexpr const char* kHelp =
@@ -135,6 +135,10 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   // Rank 0 reads the sheet, so the other machines of a job need none, and every
   // rank reads its bytes.
   const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, job);
+  const std::optional<Cone> cone = ConeOf(line);
+  if (cone && job.Count() > 1)
+    throw UsageError("the cone's figures are measured in one process: trace without mpirun");
+  std::unique_ptr<ConeLight> coneLight;
   std::optional<SheetCopy> copy;
   PrepareEveryRank(job, "run", [&] {
     if (!line.Has("--quiet"))
@@ -153,10 +157,14 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   {
     StagedFile report(reportPath, "report");
     RunStatus status = RunStatus::kCompleted;
+    RunOptions options;
     {
       const auto model = std::make_unique<SimulationModel>();
+      if (cone) {
+        coneLight = std::make_unique<ConeLight>(*cone, *model);
+        options.onRayAdded = [&coneLight](const RayOutcome& ray) { coneLight->Add(ray); };
+      }
       TraceProgressBar progress(*model, job.Count() > 1);
-      RunOptions options;
       // Without the option, 0: every hardware thread.
       options.threads = threads;
       options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
@@ -191,7 +199,9 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   }
   if (!json)
     std::cout << "Report: " << reportPath << "\n\n";
-  PresentReport(std::cout, std::cerr, reportPath, line, style);
+  TracedMeasures measures;
+  measures.cone = coneLight.get();
+  PresentReport(std::cout, std::cerr, reportPath, line, style, measures);
   return kExitSuccess;
 }
 

@@ -13,7 +13,7 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr std::string_view kOptions[] = {"--png",    "--svg",       "--pdf",
-                                         kCsvOption, kTargetOption, kUnitsOption};
+                                         kCsvOption, kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption};
 constexpr std::string_view kFlags[] = {kLogOption, kJsonOption};
 
 constexpr const char* kHelp =
@@ -63,6 +63,7 @@ constexpr const char* kHelp =
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
   ReportViewOf(line);
+  RefuseConeWithoutTrace(line);
   CheckOutputPrefixes(line);
   PresentReport(std::cout, std::cerr, reportPath, line, ChooseTerminalStyle(line));
   return kExitSuccess;
