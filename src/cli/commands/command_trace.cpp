@@ -11,6 +11,7 @@
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
+#include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/mpi_job.h"
 #include "cli/reading/mpi/ranks_start.h"
@@ -199,8 +200,11 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   }
   if (!json)
     std::cout << "Report: " << reportPath << "\n\n";
+  // The lens edges at the height of the run's rays, traced once more.
+  const LensFigures lenses = MeasureLensFigures(ReadSheetFromBytes(*sheet));
   TracedMeasures measures;
   measures.cone = coneLight.get();
+  measures.lenses = &lenses;
   PresentReport(std::cout, std::cerr, reportPath, line, style, measures);
   return kExitSuccess;
 }
