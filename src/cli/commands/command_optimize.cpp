@@ -186,7 +186,7 @@ DesignSpace PlanOnThisRank(const std::string& sheet, OptimizeRequest& request,
                            std::vector<std::string>& warnings) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
   KeepLensEdges(request, *reading.model);
-  DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model);
+  DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model, reading.grid.get());
   std::vector<const VariedCell*> cells;
   for (const SpaceCell& cell : space.cells) cells.push_back(&cell);
   warnings = VariedSheetWarnings(reading, cells, request.goal.target, request.quiet);

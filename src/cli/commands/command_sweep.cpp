@@ -119,7 +119,7 @@ SweepRequest ParseRequest(const CommandLine& line) {
 SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
                          std::vector<std::string>& warnings) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
-  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
+  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model, reading.grid.get());
   std::vector<const VariedCell*> cells;
   for (const SweptCell& cell : plan.cells) cells.push_back(&cell);
   warnings = VariedSheetWarnings(reading, cells, request.figures.target, request.quiet);

@@ -71,11 +71,11 @@ std::vector<std::string> DesignSpace::ClippedStartNotes() const {
 }
 
 DesignSpace PlanDesignSpace(std::string sheet, const std::vector<VariedRange>& ranges,
-                            const SimulationModel& m) {
+                            const SimulationModel& m, const InputGrid* grid) {
   DesignSpace space;
   space.sheet = std::move(sheet);
   for (const VariedRange& range : ranges) {
-    SpaceCell cell{ReadVariedCell(range.place, range.name, m), range.low, range.high,
+    SpaceCell cell{ReadVariedCell(range.place, range.name, m, grid), range.low, range.high,
                    ResolutionOf(range.low, range.high)};
     if (cell.conversion == Conversion::kInteger)
       throw CommandError(cell.name + " (" + cell.meaning +
