@@ -104,7 +104,7 @@ struct SweepRequest {
 SweepRequest ParseRequest(const CommandLine& line) {
   SweepRequest request;
   request.ranges = ParseCellRanges(line.Values("--cell"));
-  request.figures = ChooseSweepFigures(TargetOf(line), line.Value("--figure"));
+  request.figures = ChooseSweepFigures(TargetOf(line), ConeOf(line), line.Value("--figure"));
   request.folder = line.Value("-o");
   request.plots = FigureFilesFor(line, request.figures.Plotted().key);
   request.quiet = line.Has("--quiet");
@@ -176,7 +176,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   SweepPlan plan;
   std::vector<std::string> warnings;
   if (!PrepareEveryRank(ranks, "sweep", [&] {
-        tracer.emplace(ranks.Threads());
+        tracer.emplace(ranks.Threads(), request.figures.cone);
         plan = PlanOnThisRank(*sheet, request, warnings);
         if (ranks.Leads()) {
           if (request.folder)
@@ -231,6 +231,9 @@ int RunSweep(const std::string& sheetPath, const CommandLine& line) {
   std::optional<SweepRequest> request;
   try {
     request = ParseRequest(line);
+    if (request->figures.cone && ranks.Count() > 1)
+      throw UsageError(
+          "the cone's figures are measured in one process: sweep with --cone without mpirun");
   } catch (const UsageError&) {
     if (ranks.Leads())
       throw;

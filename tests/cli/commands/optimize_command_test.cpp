@@ -25,7 +25,7 @@ using testing::WriteFile;
 // A lamp, a biconvex lens of index 1.5 and a screen, with enough rays for
 // smooth figures; the source row's DIST (C20, 20 mm) moves the lens. On a
 // 6 x 6 mm target the light there grows with C20 while the ratio falls below
-// 0.8 near 22.1 mm.
+// 0.8 near 22.1 mm. Its lens crosses below its rays, which the searches allow.
 constexpr const char* kLensSheet =
     "lens sheet\r\n\r\n"
     "FAN_TH0\t\t0.1\r\nFAN_TH1\t\t0.5\r\nFAN_DENS\t\t200\r\nFAN_NTH\t\t20\r\n"
@@ -39,7 +39,7 @@ constexpr const char* kLensSheet =
 
 constexpr const char* kSearch =
     "optimize sheet.txt --vary C20=14:30 --goal target.efficiency --target 6x6 "
-    "--constraint 'ratio>=0.8' --quiet";
+    "--constraint 'ratio>=0.8' --allow-crossing --quiet";
 
 struct CsvTable {
   std::vector<std::string> heading;
@@ -159,7 +159,8 @@ TEST(OptimizeCommand, KeepsTheResultsOfTwoSearchesApart) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kLensSheet);
   const std::string search =
-      "optimize sheet.txt --vary C20=14:30 --goal ratio --evals 2 -o out --png out/fig";
+      "optimize sheet.txt --vary C20=14:30 --goal ratio --evals 2 --allow-crossing -o out "
+      "--png out/fig";
   ASSERT_EQ(RunTool(search, folder).status, 0);
   const auto again = RunTool(search, folder);
   EXPECT_EQ(again.status, 1);

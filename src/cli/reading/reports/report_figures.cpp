@@ -41,7 +41,7 @@ constexpr MeritFigure kFigures[] = {
      [](const F& f) { return f.onTarget.ninePointMinOverMean; }},
     {"target.corner_centre", kRatio, kHigher, "mean corner ninth / centre ninth", true,
      [](const F& f) { return f.onTarget.cornerOverCentre; }},
-    {"target.edge_centre", kRatio, kHigher, "mean edge-middle ninth / centre ninth", true,
+    {"target.edge_centre", kRatio, kHigher, "mean edge ninth / centre ninth", true,
      [](const F& f) { return f.onTarget.edgeOverCentre; }},
     {"target.cells.min_max", kRatio, kHigher, "min / max of cells on target", true,
      [](const F& f) { return f.onTarget.cells.minOverMax; }},
@@ -51,12 +51,12 @@ constexpr MeritFigure kFigures[] = {
      [](const F& f) { return f.onTarget.cells.coefficientOfVariation; }},
     {"target.peak_mean", kRatio, kLower, "peak / mean of cells on target", true,
      [](const F& f) { return f.onTarget.cells.peakOverMean; }},
-    {"target.cone_efficiency", kRatio, kHigher, "share of launched weight on target in cone", true,
+    {"target.cone_efficiency", kRatio, kHigher, "launched weight on target in cone", true,
      [](const F& f) { return f.coneLightOnTarget / f.total; }, nullptr, kCone},
-    {"target.cone_share", kRatio, kHigher, "share of target's weight inside the cone", true,
+    {"target.cone_share", kRatio, kHigher, "share of target's weight in cone", true,
      [](const F& f) { return f.coneLightOnTarget / f.onTarget.weight; }, nullptr, kCone},
 
-    {"cone.efficiency", kRatio, kHigher, "share of launched weight in IXY and in cone", false,
+    {"cone.efficiency", kRatio, kHigher, "launched weight in IXY and cone", false,
      [](const F& f) { return f.coneLight / f.total; }, nullptr, kCone},
 
     {"field.width_mm", kMillimetre, kNeither, "field width at half plateau", false,
@@ -101,12 +101,12 @@ constexpr MeritFigure kFigures[] = {
     {"iuv_p.rms_spread_rad", kRadian, kNeither, "rms spread, watched cell", false,
      [](const F& f) { return f.iuvP.rmsSpread; }},
 
-    {"lens.min_edge_mm", kMillimetre, kHigher, "least lens edge where its rays reach", false,
+    {"lens.min_edge_mm", kMillimetre, kHigher, "least lens edge at its rays' reach", false,
      [](const F& f) { return f.lenses->leastEdge; }, nullptr, kSheet},
     {"lens.crossings", kCount, kLower, "lenses crossed below their rays", false,
      [](const F& f) { return static_cast<double>(f.lenses->crossings); }, nullptr, kSheet},
 
-    {"array.fill", kRatio, kHigher, "share of lenslets lit above half plateau", false,
+    {"array.fill", kRatio, kHigher, "lenslets lit above half plateau", false,
      [](const F& f) { return f.array->lenslets > 0 ? static_cast<double>(f.array->lit) / f.array->lenslets : kNaN; },
      nullptr, kLensArray},
 };

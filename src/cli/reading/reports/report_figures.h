@@ -116,6 +116,19 @@ struct MeritFigure {
   bool HasSources(const FigureSources& sources) const;
 };
 
+// A figure that is only a lower bound keeps that in every output: in JSON as
+// {"value": V, "bound": "at_least"}, in a CSV table in a column of its own,
+// KEY.bound, that holds "at_least" where it is, and in a table for a person as
+// "≥ V". The words and signs of it, in one place:
+inline constexpr std::string_view kBoundColumnSuffix = ".bound";
+inline constexpr std::string_view kAtLeastWord = "at_least";
+inline constexpr std::string_view kAtLeastSign = "\xe2\x89\xa5";  // ≥
+
+// Whether the figure may be only a bound, and so has a column KEY.bound.
+inline bool MayBeBound(const MeritFigure& figure) {
+  return figure.atLeast != nullptr;
+}
+
 // Every figure, in the order the command lists them: the totals, then the
 // figures on the target, of the field, of IXY, of IUV and of IUV_P.
 std::span<const MeritFigure> MeritFigures();

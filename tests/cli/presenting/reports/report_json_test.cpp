@@ -41,13 +41,14 @@ TEST(ReportJson, EveryFigureNestedByItsKeyAndNullWhereNotANumber) {
   EXPECT_EQ(json["iuv_p"]["rms_spread_rad"], nullptr) << "IUV_P holds no ray";
   EXPECT_EQ(json["files"], Json::array({"a-IXY.png"}));
   size_t figuresFound = 0;
-  for (const MeritFigure& figure : MeritFigures()) {
+  for (const MeritFigure* figure : MeritFiguresFor(true)) {
     std::string pointer = "/";
-    pointer += figure.key;
+    pointer += figure->key;
     std::replace(pointer.begin(), pointer.end(), '.', '/');
     figuresFound += json.contains(Json::json_pointer(pointer)) ? 1 : 0;
   }
-  EXPECT_EQ(figuresFound, MeritFigures().size());
+  EXPECT_EQ(figuresFound, MeritFiguresFor(true).size());
+  EXPECT_FALSE(json.contains("cone")) << "no cone, no figures of it";
 
   const Json plain = Json::parse(ReportJson("r", *report, FiguresOfReport(*report), {}));
   EXPECT_FALSE(plain.contains("target")) << "no target, no figures on it";

@@ -37,8 +37,12 @@ TEST(MeritFigures, KeysAreUniqueAndNestWithoutClashing) {
     for (const std::string& other : keys)
       EXPECT_FALSE(other.starts_with(key + ".")) << key << " and " << other;
   }
-  EXPECT_EQ(MeritFiguresFor(true).size(), MeritFigures().size());
-  EXPECT_EQ(MeritFiguresFor(false).size(), MeritFigures().size() - 10);
+  const FigureSources all{true, true, true, true};
+  EXPECT_EQ(MeritFiguresFor(all).size(), MeritFigures().size());
+  EXPECT_EQ(MeritFiguresFor(true).size(), MeritFigures().size() - 6) << "cone, lens and array";
+  EXPECT_EQ(MeritFiguresFor(false).size(), MeritFigures().size() - 6 - 12);
+  EXPECT_THROW(MeritFigureNamed("target.cone_share", true), UsageError) << "needs --cone";
+  EXPECT_EQ(MeritFigureNamed("target.cone_share", all).needs, FigureNeeds::kCone);
   EXPECT_EQ(MeritFigureNamed("field.uniformity.cv", false).unit, FigureUnit::kRatio);
   EXPECT_THROW(MeritFigureNamed("target.efficiency", false), UsageError);
   EXPECT_THROW(MeritFigureNamed("fwhm-x", true), UsageError);
