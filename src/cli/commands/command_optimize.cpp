@@ -141,6 +141,7 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
   sources.sheet = true;
   request.goal = ChooseSearchGoal(TargetOf(line), sources, *goal, line.Has("--minimize"),
                                   line.Values("--constraint"));
+  request.goal.cone = request.cone;
   request.allowCrossing = line.Has("--allow-crossing");
   request.plan.method = ParseSearchMethod(line.Value("--method").value_or("local"));
   request.plan.evaluations = line.WholeNumber("--evals", kDefaultEvaluations, 1, kMostEvaluations);

@@ -7,6 +7,7 @@
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/text_width.h"
 
 namespace illumtrace::cli {
 
@@ -14,8 +15,9 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string TableNumber(double value) {
-  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+std::string TableNumber(double value, bool atLeast = false) {
+  return std::isfinite(value) ? (atLeast ? std::string(kAtLeastSign) : "") + ShortNumber(value, 6)
+                              : "-";
 }
 
 std::string Verdict(const SearchGoal& goal, const Score& score) {
@@ -30,13 +32,13 @@ std::string Aligned(const std::vector<std::vector<std::string>>& rows) {
   std::vector<size_t> widths;
   for (const auto& row : rows) {
     widths.resize(std::max(widths.size(), row.size()), 0);
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
   }
   std::string text;
   for (const auto& row : rows) {
-    text += "  " + row[0] + std::string(widths[0] - row[0].size(), ' ');
+    text += "  " + row[0] + std::string(widths[0] - DisplayWidth(row[0]), ' ');
     for (size_t c = 1; c < row.size(); ++c)
-      text += std::string(widths[c] - row[c].size() + 2, ' ') + row[c];
+      text += std::string(widths[c] - DisplayWidth(row[c]) + 2, ' ') + row[c];
     text += "\n";
   }
   return text;
@@ -76,12 +78,21 @@ std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
     csv += text;
   };
   for (const SpaceCell& cell : space.cells) field(cell.name);
-  for (const MeritFigure* figure : goal.columns) field(figure->key);
+  for (const MeritFigure* figure : goal.columns) {
+    field(figure->key);
+    if (MayBeBound(*figure))
+      field(std::string(figure->key) + std::string(kBoundColumnSuffix));
+  }
   csv += ",feasible\r\n";
   for (size_t e = 0; e < history.size(); ++e) {
     csv += std::to_string(e + 1);
     for (const std::string& text : history[e].texts) field(text);
-    for (const double figure : history[e].score.figures) field(ExactNumber(figure));
+    const Score& score = history[e].score;
+    for (size_t column = 0; column < goal.columns.size(); ++column) {
+      field(ExactNumber(score.figures[column]));
+      if (MayBeBound(*goal.columns[column]))
+        field(column < score.censored.size() && score.censored[column] ? kAtLeastWord : "");
+    }
     csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;
@@ -95,6 +106,8 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
                      goal.goal->description + ")\n";
   if (goal.target)
     text += "  on the target " + TargetText(*goal.target) + "\n";
+  if (goal.cone)
+    text += "  in the cone " + ConeText(*goal.cone) + "\n";
   for (const Constraint& constraint : goal.constraints)
     text += "  subject to " + constraint.Text() + "\n";
   text += "  by the " + std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
@@ -116,8 +129,10 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
   rows.push_back({goal.goal->key, TableNumber(start.score.goal), TableNumber(best.score.goal)});
   for (size_t c = 0; c < goal.constraints.size(); ++c)
     rows.push_back({goal.constraints[c].Text(),
-                    TableNumber(goal.ConstrainedOf(start.score.figures, c)),
-                    TableNumber(goal.ConstrainedOf(best.score.figures, c))});
+                    TableNumber(goal.ConstrainedOf(start.score.figures, c),
+                                goal.ConstrainedIsBound(start.score, c)),
+                    TableNumber(goal.ConstrainedOf(best.score.figures, c),
+                                goal.ConstrainedIsBound(best.score, c))});
   text += "\n" + Aligned(rows);
   if (!goal.constraints.empty())
     text += best.score.feasible ? "\nThe best design meets the constraints.\n"

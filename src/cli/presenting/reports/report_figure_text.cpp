@@ -6,6 +6,7 @@
 #include "cli/reading/merit/cone.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/text_width.h"
 
 namespace illumtrace::cli {
 
@@ -17,8 +18,7 @@ constexpr size_t kFiguresPerNote = 3;
 
 std::string PaddedTo(std::string text, size_t width) {
   // A unit such as "1/mm²" takes fewer columns than bytes.
-  size_t shown = 0;
-  for (const char byte : text) shown += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+  const size_t shown = DisplayWidth(text);
   return shown < width ? text + std::string(width - shown, ' ') : text + " ";
 }
 
@@ -183,7 +183,8 @@ std::vector<ReportQuantity> QuantitiesOf(const ResultReport& report, const Repor
       {"P_J", static_cast<double>(report.P_J)},
   };
   for (const MeritFigure* figure : MeritFiguresFor(figures.Sources()))
-    quantities.push_back({figure->key, figure->of(figures)});
+    quantities.push_back(
+        {figure->key, figure->of(figures), MayBeBound(*figure) && figure->atLeast(figures)});
   return quantities;
 }
 

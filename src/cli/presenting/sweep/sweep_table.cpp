@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/shared/number_text.h"
+#include "cli/shared/text_width.h"
 
 namespace illumtrace::cli {
 
@@ -64,12 +65,6 @@ Cells TableCells(const SweepPlan& plan, const SweepRow& row, const std::vector<s
   return cells;
 }
 
-// The columns a text takes on a terminal: UTF-8's continuation bytes take none.
-size_t ShownWidth(const std::string& text) {
-  size_t shown = 0;
-  for (const char byte : text) shown += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-  return shown;
-}
 
 }  // namespace
 
@@ -106,11 +101,11 @@ void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigure
   for (const SweepRow& row : rows) lines.push_back(TableCells(plan, row, columns));
   std::vector<size_t> widths(lines[0].size(), 0);
   for (const Cells& line : lines) {
-    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], ShownWidth(line[c]));
+    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
   }
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c)
-      out << std::string(widths[c] - ShownWidth(line[c]) + (c > 0 ? 2 : 0), ' ') << line[c];
+      out << std::string(widths[c] - DisplayWidth(line[c]) + (c > 0 ? 2 : 0), ' ') << line[c];
     out << "\n";
   }
 }

@@ -70,6 +70,11 @@ double SearchGoal::ConstrainedOf(const std::vector<double>& figures, size_t cons
   return figures[ColumnOf(*this, constraints[constraint].figure)];
 }
 
+bool SearchGoal::ConstrainedIsBound(const Score& score, size_t constraint) const {
+  const size_t column = ColumnOf(*this, constraints[constraint].figure);
+  return column < score.censored.size() && score.censored[column] != 0;
+}
+
 SearchGoal ChooseSearchGoal(const std::optional<Rectangle>& target, std::string_view goalKey,
                             bool minimize, const std::vector<std::string>& constraints) {
   return ChooseSearchGoal(target, FigureSources{target.has_value()}, goalKey, minimize,
@@ -100,9 +105,8 @@ Score ScoreOfFigures(const SearchGoal& goal, std::vector<double> figures,
   score.goal = goal.GoalOf(score.figures);
   score.feasible = true;
   for (size_t c = 0; c < goal.constraints.size(); ++c) {
-    const size_t column = ColumnOf(goal, goal.constraints[c].figure);
-    const double violation = goal.constraints[c].Violation(
-        goal.ConstrainedOf(score.figures, c), column < score.censored.size() && score.censored[column]);
+    const double violation = goal.constraints[c].Violation(goal.ConstrainedOf(score.figures, c),
+                                                           goal.ConstrainedIsBound(score, c));
     score.violation += violation;
     score.feasible = score.feasible && violation == 0;
   }

@@ -41,6 +41,7 @@ Constraint ParseConstraint(std::string_view text, const FigureSources& sources);
 // The goal, the constraints and the figures every evaluation records.
 struct SearchGoal {
   std::optional<Rectangle> target;
+  std::optional<Cone> cone;
   FigureSources sources;  // what the figures are taken over
   const MeritFigure* goal = nullptr;
   bool minimize = false;
@@ -51,6 +52,8 @@ struct SearchGoal {
   double GoalOf(const std::vector<double>& figures) const;
   // Each constraint's figure among the columns' values.
   double ConstrainedOf(const std::vector<double>& figures, size_t constraint) const;
+  // Whether the score's value of the constraint's figure is only a lower bound.
+  bool ConstrainedIsBound(const struct Score& score, size_t constraint) const;
 };
 
 // The goal of the key (maximised unless `minimize`), with the constraints'
