@@ -147,11 +147,11 @@ void WriteFigureHelp(std::ostream& out) {
   out << "Usage: illumtrace help figures\n"
          "\n"
          "The figures of merit, by the keys that --figure, --json, the tables and the\n"
-         "README name them with. The README gives each one's formula. Those of target.\n"
-         "need --target WxH[@X,Y], those of the cone --cone F# or --cone-deg\n"
-         "HALF_ANGLE and a command that traces (trace, sweep, optimize), as do those\n"
-         "of lens.; array.fill needs trace --surface K on a lens array. A figure that\n"
-         "cannot be had is - (null in JSON).\n"
+         "manual name them with; docs/figures.md gives each one's formula. The keys\n"
+         "of target. need --target WxH[@X,Y]; those of cone. and target.cone_ need\n"
+         "--cone F# (or --cone-deg HALF_ANGLE) and a command that traces (trace,\n"
+         "sweep, optimize); those of lens. trace or optimize; array.fill needs trace\n"
+         "--surface K on a lens array. A figure that cannot be had is - (null in JSON).\n"
          "\n";
   out << "  " << PaddedTo("KEY", kKeyWidth) << PaddedTo("UNIT", 7) << PaddedTo("BETTER", 8)
       << "WHAT\n";
