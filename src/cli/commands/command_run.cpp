@@ -64,6 +64,8 @@ constexpr const char* kHelp =
     "                  folder, as 'illumtrace trace' writes it)\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
+    "  --cone F#       refused: the cone's figures need each ray's position and\n"
+    "                  direction, which only 'illumtrace trace' measures\n"
     "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
     "                  report, as 'illumtrace view' takes them\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"

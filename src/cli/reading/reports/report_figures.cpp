@@ -177,8 +177,8 @@ ReportFigures FiguresOfReport(const ResultReport& report, const std::optional<Re
   }
   if (measures.lenses != nullptr)
     figures.lenses = *measures.lenses;
-  if (measures.array != nullptr)
-    figures.array = *measures.array;
+  if (measures.lenslets != nullptr)
+    figures.array = FillOfLenslets(ixy, *measures.lenslets, figures.field.plateau);
   return figures;
 }
 

@@ -16,6 +16,7 @@
 #include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/cone.h"
 #include "cli/reading/merit/field_figures.h"
+#include "cli/reading/merit/lenslet_grid.h"
 #include "cli/reading/merit/figures_of_merit.h"
 #include "cli/reading/merit/target_figures.h"
 #include "cli/reading/reports/result_report.h"
@@ -55,20 +56,12 @@ struct FigureSources {
   bool lensArray = false;
 };
 
-// The lit lenslets of a lens array that is the last surface: the lenslets
-// whose centre cell of IXY lies on the map, and those of them lit above half
-// the field's plateau.
-struct ArrayFill {
-  int lenslets = 0;
-  int lit = 0;
-};
-
 // What a command measured while it traced the sheet, beyond the report; each
 // one only when measured.
 struct TracedMeasures {
   const ConeLight* cone = nullptr;
   const LensFigures* lenses = nullptr;
-  const ArrayFill* array = nullptr;
+  const LensletGrid* lenslets = nullptr;  // of a lens array that is the last surface
 };
 
 // All that the figures of one report are taken from, computed once: its
