@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "cli/reading/variants/cell_edit.h"
 
 namespace illumtrace::cli {
 namespace {
@@ -133,6 +134,40 @@ TEST(OptimizeCommand, BeatsTheBestOfASweepAndWritesTheServersFiles) {
     EXPECT_EQ(result.out.find(summary), 0u) << result.out;
     EXPECT_TRUE(testing::fs::is_regular_file(folder / (out + "/fig-goal.png")));
     EXPECT_TRUE(testing::fs::is_regular_file(folder / (out + "/fig-path.png")));
+  }
+}
+
+// The example redesigned for a 14.2 x 10.7 mm panel by its condenser, on fewer
+// rays: searched for the most light on the panel, the condenser's surfaces
+// cross below its rays, which the search keeps only when told to.
+TEST(OptimizeCommand, KeepsTheLensesFromCrossingBelowTheirRaysUnlessAllowed) {
+  TempFolder folder;
+  std::string sheet = ReadFile(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
+  for (const auto& [row, text] : {std::pair{4, "40"}, {5, "20"}, {8, "4"}, {9, "2"}})
+    sheet = ReplaceCellText(sheet, row, 2, text);
+  WriteFile(folder / "sheet.txt", sheet);
+  const std::string search =
+      "optimize sheet.txt --target 14.2x10.7 --goal target.efficiency --vary B26=0.002:0.03 "
+      "--vary B27=-0.03:-0.002 --vary C27=50:150 --vary C26=5:30 --evals 40 --quiet";
+  const auto crossed = RunTool(search + " --allow-crossing -o crossed", folder);
+  ASSERT_EQ(crossed.status, 0) << crossed.err;
+  EXPECT_NE(crossed.out.find("Lens edge: surfaces 6 \"Condenser front\" and 7 \"Condenser back\" "
+                             "cross below their rays"),
+            std::string::npos)
+      << crossed.out;
+  const auto kept = RunTool(search + " -o kept", folder);
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.out.find("subject to lens.min_edge_mm >= 0"), std::string::npos) << kept.out;
+  EXPECT_EQ(kept.out.find("cross below their rays"), std::string::npos) << kept.out;
+  for (const auto& [name, result] : {std::pair{"crossed", &crossed}, {"kept", &kept}}) {
+    SCOPED_TRACE(name);
+    const bool allowed = result == &crossed;
+    const CsvTable history = ReadCsv(folder / (std::string(name) + "/history.csv"));
+    // The best design is the history's row of the summary's evaluation.
+    const size_t at = result->out.find("best (evaluation ") + 17;
+    const size_t best = std::stoul(result->out.substr(at)) - 1;
+    EXPECT_EQ(history.At(best, "lens.crossings"), allowed ? "1" : "0");
+    EXPECT_EQ(std::stod(history.At(best, "lens.min_edge_mm")) < 0, allowed);
   }
 }
 

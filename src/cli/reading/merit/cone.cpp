@@ -49,6 +49,25 @@ bool Inside(double tanRim, double u, double v) {
   return tu * tu + tv * tv <= tanRim * tanRim;
 }
 
+// The share of a cell that the rim crosses, along `along` in even steps: at
+// each, the length of the cell's `across` span within |B| <= atan(sqrt(tan²
+// rim - tan² A)).
+double ShareAcross(double tanRim, const Span& along, const Span& across) {
+  double inside = 0;
+  for (int step = 0; step < kRimSteps; ++step) {
+    const double at = along.low + (step + 0.5) * ((along.high - along.low) / kRimSteps);
+    if (!(std::fabs(at) < kQuarterTurn))
+      continue;
+    const double ta = std::tan(at);
+    const double left = tanRim * tanRim - ta * ta;
+    if (!(left >= 0))
+      continue;
+    const double reach = std::atan(std::sqrt(left));
+    inside += std::max(0.0, std::min(across.high, reach) - std::max(across.low, -reach));
+  }
+  return inside / kRimSteps / (across.high - across.low);
+}
+
 }  // namespace
 
 Cone ParseConeFNumber(std::string_view text) {
@@ -103,21 +122,9 @@ double CellShareInCone(const Cone& cone, double cellSize, int a, int b) {
     return 1;
   if (!Inside(tanRim, Nearest(u), Nearest(v)) || !(u.high > u.low) || !(v.high > v.low))
     return 0;
-  // The rim crosses the cell: along u in even steps, the length of the cell's v
-  // span within |V| <= atan(sqrt(tan² rim - tan² U)).
-  double inside = 0;
-  for (int step = 0; step < kRimSteps; ++step) {
-    const double at = u.low + (step + 0.5) * ((u.high - u.low) / kRimSteps);
-    if (!(std::fabs(at) < kQuarterTurn))
-      continue;
-    const double tu = std::tan(at);
-    const double left = tanRim * tanRim - tu * tu;
-    if (!(left >= 0))
-      continue;
-    const double reach = std::atan(std::sqrt(left));
-    inside += std::max(0.0, std::min(v.high, reach) - std::max(v.low, -reach));
-  }
-  return inside / kRimSteps / (v.high - v.low);
+  // The rim crosses the cell: the mean of the shares found across either axis,
+  // so that a cell and its image across the diagonal hold the same.
+  return (ShareAcross(tanRim, u, v) + ShareAcross(tanRim, v, u)) / 2;
 }
 
 void ConeLight::Add(const RayOutcome& ray) {
