@@ -55,6 +55,22 @@ TEST(ReportJson, EveryFigureNestedByItsKeyAndNullWhereNotANumber) {
   EXPECT_FALSE(plain.contains("target_mm"));
 }
 
+// Light in every cell: the field reaches the map's edges, and its width and
+// height are only bounds, which JSON keeps; the other figures stay numbers.
+TEST(ReportJson, KeepsAFigureThatIsOnlyABoundAsOne) {
+  auto report = std::make_unique<ResultReport>();
+  report->RAY_TOTAL = 1681;
+  report->RAY_PASSED = 1681;
+  report->BIN_XY = 1;
+  report->BIN_UV = 0.01;
+  for (auto& column : report->IXY)
+    for (double& cell : column) cell = 1;
+  const Json json = Json::parse(ReportJson("r", *report, FiguresOfReport(*report), {}));
+  EXPECT_EQ(json["field"]["width_mm"], Json({{"value", 41.0}, {"bound", "at_least"}}));
+  EXPECT_EQ(json["field"]["height_mm"]["bound"], "at_least");
+  EXPECT_EQ(json["field"]["centre_x_mm"], 0.0);
+}
+
 TEST(ComparisonJson, BothReportsTheirDifferencesAndTheVerdict) {
   const auto a = TwoCellReport();
   auto b = TwoCellReport();

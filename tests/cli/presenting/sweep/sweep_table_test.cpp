@@ -73,6 +73,17 @@ TEST(SweepTable, CsvHasEveryFigureAndTheTerminalTheMainOnes) {
             "field.uniformity.cv  ixy.peak");
   EXPECT_NE(table.str().find("\n      1  0.5      -             3.1"), std::string::npos)
       << table.str();
+
+  // A field lit to the map's edge: its width only a bound, said in both.
+  SweepRow wide = RowOf(figures, 0);
+  wide.censored.assign(figures.columns.size(), 0);
+  wide.censored[figures.IndexOf("field.width_mm")] = 1;
+  EXPECT_NE(SweepCsv(plan, figures, {wide}).find("\r\n1,0.5,0.1,1.1,,3.1,at_least,4.1,,"),
+            std::string::npos);
+  std::ostringstream bounded;
+  WriteSweepTable(bounded, plan, figures, {wide});
+  EXPECT_NE(bounded.str().find("\n      1  0.5      -            \u22653.1"), std::string::npos)
+      << bounded.str();
 }
 
 TEST(SweepTable, PlotsNameTheCellAndTheFigureAndLeaveGaps) {
