@@ -21,7 +21,8 @@ constexpr std::string_view kOptions[] = {"--png",  "--svg",    "--pdf",
 
 constexpr const char* kHelp =
     "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N]\n"
-    "                         [--points P] [--target WxH[@X,Y]] [--surface K]\n"
+    "                         [--points P] [--target WxH[@X,Y]]\n"
+    "                         [--surface K [--bin MM]]\n"
     "\n"
     "Draws the optical train of an input sheet with a sample of the rays the server\n"
     "traces through it, in two sections through the lamp's axis, y-z and x-z, in the\n"
@@ -65,6 +66,7 @@ constexpr const char* kHelp =
     "                0,0), on the last surface in both sections\n"
     "  --surface K   the train up to and including surface K, as 'illumtrace trace\n"
     "                --surface K' traces it\n"
+    "  --bin MM      with --surface, the cell size of IXY there, as trace takes it\n"
     "  --color=WHEN  accepted as by every command; layout draws no colour\n"
     "  -h, --help    show this help\n"
     "\n"

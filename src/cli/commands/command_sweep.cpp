@@ -37,6 +37,7 @@ constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
     "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
+    "                        [--cone F# | --cone-deg HALF_ANGLE]\n"
     "                        [-o DIR [--force]] [--figure KEY]\n"
     "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
