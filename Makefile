@@ -105,7 +105,6 @@ bench:
 	$(BUILD_DIR)/bin/illumtrace-mpi-run-bench
 	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
 	$(BUILD_DIR)/bin/illumtrace-merit-bench
-	$(BUILD_DIR)/bin/illumtrace-cone-bench
 	$(BUILD_DIR)/bin/illumtrace-optimize-bench
 
 # New inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/crash-*; an input
