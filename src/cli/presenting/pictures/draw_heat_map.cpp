@@ -313,13 +313,22 @@ void DrawLensletGrid(cairo_t* cairo, const HeatMapFigure& figure, const Box& box
   if (!figure.lenslets || !IsUsable(x) || !IsUsable(y))
     return;
   const LensletGrid& grid = *figure.lenslets;
-  const auto edges = [](const Axis& axis, double pitch, double centre) {
+  // Edges closer than a few pixels would hide the map: none are drawn then.
+  constexpr int kMostEdges = 200;
+  const auto edges = [&](const Axis& axis, double pitch, double centre) {
     std::vector<double> at;
     const double low = std::fmin(axis.low, axis.high);
     const double high = std::fmax(axis.low, axis.high);
-    for (double k = std::ceil((low - centre) / pitch - 0.5); centre + (k + 0.5) * pitch <= high;
-         ++k)
-      at.push_back(axis.Place(centre + (k + 0.5) * pitch));
+    if (!((high - low) / pitch < kMostEdges))
+      return at;
+    const double first = std::ceil((low - centre) / pitch - 0.5);
+    for (int n = 0; n <= kMostEdges; ++n) {
+      const double edge = centre + (first + n + 0.5) * pitch;
+      if (!(edge <= high))
+        break;
+      if (edge >= low)
+        at.push_back(axis.Place(edge));
+    }
     return at;
   };
   StrokeOverMap(cairo, box, 2, [&] {

@@ -1,6 +1,7 @@
 #include "cli/reading/merit/lenslet_grid.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "report/histogram_cell.h"
 
@@ -10,17 +11,24 @@ namespace {
 
 constexpr int kLensArrayType = 7;
 
+// More lenslets than this across the map are too fine to count: a lenslet
+// narrower than a cell's thousandth.
+constexpr double kMostLensletsAcross = 41000;
+
 // The lenslet numbers k whose centres centre + k * pitch lie within the map,
-// which spans 20.5 cells each way from 0.
+// which spans 20.5 cells each way from 0; none when they are too many.
 struct LensletRange {
-  long first = 0;
-  long last = -1;
+  int64_t first = 0;
+  int64_t last = -1;
 };
 
 LensletRange RangeOnMap(double pitch, double centre, double cellSize) {
   const double reach = 20.5 * std::fabs(cellSize);
-  return {static_cast<long>(std::ceil((-reach - centre) / pitch)),
-          static_cast<long>(std::floor((reach - centre) / pitch))};
+  const double first = std::ceil((-reach - centre) / pitch);
+  const double last = std::floor((reach - centre) / pitch);
+  if (!(last - first < kMostLensletsAcross) || !(std::fabs(first) < 1e15))
+    return {};
+  return {static_cast<int64_t>(first), static_cast<int64_t>(last)};
 }
 
 }  // namespace
@@ -39,9 +47,9 @@ ArrayFill FillOfLenslets(const Histogram& ixy, const LensletGrid& grid, double p
   ArrayFill fill{grid, 0, 0};
   const LensletRange across = RangeOnMap(grid.pitchX, grid.centreX, ixy.cellSize);
   const LensletRange up = RangeOnMap(grid.pitchY, grid.centreY, ixy.cellSize);
-  for (long i = across.first; i <= across.last; ++i) {
+  for (int64_t i = across.first; i <= across.last; ++i) {
     const int a = HistogramCell(grid.centreX + static_cast<double>(i) * grid.pitchX, ixy.cellSize);
-    for (long j = up.first; j <= up.last; ++j) {
+    for (int64_t j = up.first; j <= up.last; ++j) {
       const int b =
           HistogramCell(grid.centreY + static_cast<double>(j) * grid.pitchY, ixy.cellSize);
       if (a < 0 || a >= kCells || b < 0 || b >= kCells)

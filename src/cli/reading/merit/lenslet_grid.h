@@ -24,7 +24,8 @@ struct LensletGrid {
 std::optional<LensletGrid> LensletGridOf(const SimulationModel& m, int s);
 
 // The lenslets whose centre falls in a cell of IXY, and those of them whose
-// cell holds more than half the plateau.
+// cell holds more than half the plateau; none of a grid too fine to count
+// (more than a thousand lenslets to a cell across).
 struct ArrayFill {
   LensletGrid grid;
   int lenslets = 0;
