@@ -86,8 +86,7 @@ int RunLayout(const std::string& sheetPath, const CommandLine& line) {
   const std::optional<SurfaceCut> cut = SurfaceCutOf(line);
   const std::string bytes = ReadSheetBytes(sheetPath);
   // With --surface K, the train up to K, as trace --surface K traces it.
-  const SheetReading sheet =
-      ReadSheetFromBytes(cut ? SheetCutAfter(bytes, *ReadSheetFromBytes(bytes).model, *cut) : bytes);
+  const SheetReading sheet = ReadSheetFromBytes(cut ? SheetCutAfter(bytes, *cut) : bytes);
   TrainLayout layout = BuildTrainLayout(sheet, sampling);
   layout.target = target;
   std::cout << "Layout of " << sheetPath << "\n";

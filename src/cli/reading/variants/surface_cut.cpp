@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/variants/cell_edit.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/number_text.h"
@@ -47,6 +48,10 @@ std::string SheetCutAfter(const std::string& sheet, const SimulationModel& m,
   if (cut.binXY)
     SetParameter(variant, "BIN_XY", *cut.binXY);
   return variant;
+}
+
+std::string SheetCutAfter(const std::string& sheet, const SurfaceCut& cut) {
+  return SheetCutAfter(sheet, *ReadSheetFromBytes(sheet).model, cut);
 }
 
 std::string CutReportName(const SurfaceCut& cut) {

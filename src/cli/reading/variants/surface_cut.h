@@ -31,6 +31,8 @@ std::optional<SurfaceCut> SurfaceCutOf(const CommandLine& line);
 // read into. Throws CommandError for a K beyond the sheet's NSURF.
 std::string SheetCutAfter(const std::string& sheet, const SimulationModel& m,
                           const SurfaceCut& cut);
+// The same from the sheet's bytes alone, read here as the server reads them.
+std::string SheetCutAfter(const std::string& sheet, const SurfaceCut& cut);
 
 // "OUT_M-surface-4.XLS": the report of the cut beside the sheet's own.
 std::string CutReportName(const SurfaceCut& cut);

@@ -92,6 +92,15 @@ TEST(QuantitiesOf, SettingsThenEveryFigureThereIs) {
       QuantitiesOf(*report, FiguresOfReport(*report, Rectangle{2, 2, 3, 0}));
   EXPECT_EQ(onTarget.size(), 4 + MeritFiguresFor(true).size());
   EXPECT_EQ(onTarget[7].name, "target.efficiency");
+  for (const ReportQuantity& quantity : onTarget) EXPECT_FALSE(quantity.atLeast) << quantity.name;
+
+  // Lit to the map's edges, the field's width and height are only bounds.
+  for (auto& column : report->IXY)
+    for (double& cell : column) cell = 1;
+  for (const ReportQuantity& quantity : QuantitiesOf(*report, FiguresOfReport(*report)))
+    EXPECT_EQ(quantity.atLeast,
+              quantity.name == "field.width_mm" || quantity.name == "field.height_mm")
+        << quantity.name;
 }
 
 }  // namespace
