@@ -1,13 +1,11 @@
-// The server's trigonometric functions on Windows: LLVM's C library's, compiled
-// into the .exe, in place of those of MinGW's runtime and of msvcrt. They are
-// correctly rounded (tan, asin and acos), or within one unit in the last place
-// of the exact value, on every processor, so a Windows report rests on the same
-// mathematics as a Linux one. The compiler emits calls to these C names for
-// std::sin and the others, and to sincos where it fuses a sin and a cos of one
-// angle.
+// The server's sine, cosine, tangent and arc sine and cosine on Windows: LLVM's C
+// library's, compiled into the .exe in place of those of MinGW's runtime and of
+// msvcrt, with the fused multiply-adds they are written for (built for processors
+// with AVX2 and FMA), which make them correctly rounded. The compiler emits calls
+// to these C names for std::sin and the others, and to sincos where it pairs a
+// sine and a cosine of one angle. (atan_windows.cpp: the arc tangent.)
 #include "shared/math/acos.h"
 #include "shared/math/asin.h"
-#include "shared/math/atan.h"
 #include "shared/math/cos.h"
 #include "shared/math/sin.h"
 #include "src/math/generic/tan.cpp"
@@ -37,10 +35,6 @@ double asin(double x) {
 
 double acos(double x) {
   return __llvm_libc::shared::acos(x);
-}
-
-double atan(double x) {
-  return __llvm_libc::shared::atan(x);
 }
 
 }  // extern "C"
