@@ -1,7 +1,8 @@
 // The Windows server's sin, cos, tan, asin, acos and atan (illumtrace-math-values.exe
 // of the Windows build, run under Wine) weighed against MPFR's exact values on
 // arguments drawn over the ranges the tracer meets, and beside this build's own
-// (glibc's). Each must lie within one unit in the last place of the exact value.
+// (glibc's). Each value must be one of the two doubles on either side of the
+// exact value (less than one unit in the last place from it).
 // The test prints, for each function, how many values are not correctly rounded
 // and how many differ from glibc's; ILLUMTRACE_MATH_SAMPLE sets the arguments
 // drawn per range (the README's measurement took 340000). Skipped without a
@@ -148,38 +149,61 @@ std::vector<double> ReadDoubles(const fs::path& path) {
   return values;
 }
 
-// The distance of a double from the exact value, in units in the last place of
-// the exact value's binade (subnormal ones included).
-class Weigher {
+// The exact value of a function at an argument, held in 160 bits, and how far a
+// double lies from it.
+class ExactValue {
  public:
-  Weigher() {
-    mpfr_inits2(160, exact_, difference_, static_cast<mpfr_ptr>(nullptr));
+  ExactValue() {
+    mpfr_inits2(160, exact_, work_, static_cast<mpfr_ptr>(nullptr));
   }
-  ~Weigher() {
-    mpfr_clears(exact_, difference_, static_cast<mpfr_ptr>(nullptr));
+  ~ExactValue() {
+    mpfr_clears(exact_, work_, static_cast<mpfr_ptr>(nullptr));
   }
-  Weigher(const Weigher&) = delete;
-  Weigher& operator=(const Weigher&) = delete;
+  ExactValue(const ExactValue&) = delete;
+  ExactValue& operator=(const ExactValue&) = delete;
 
-  // Sets the exact value of the function at x; the double nearest it.
-  double Exact(const Function& function, double x) {
-    mpfr_set_d(difference_, x, MPFR_RNDN);
-    function.exact(exact_, difference_, MPFR_RNDN);
-    return mpfr_get_d(exact_, MPFR_RNDN);
+  // Computes the function at x; the doubles next below and next above the exact
+  // value (one double when it is one), and the nearest of them.
+  void Compute(const Function& function, double x) {
+    mpfr_set_d(work_, x, MPFR_RNDN);
+    // Where the 160 bits fall on a double, the sign of the rounding says on which
+    // side of it the exact value lies.
+    const int rounding = function.exact(exact_, work_, MPFR_RNDN);
+    below_ = mpfr_get_d(exact_, MPFR_RNDD);
+    above_ = mpfr_get_d(exact_, MPFR_RNDU);
+    nearest_ = mpfr_get_d(exact_, MPFR_RNDN);
+    if (below_ == above_ && rounding > 0)
+      below_ = std::nextafter(below_, -INFINITY);
+    if (below_ == above_ && rounding < 0)
+      above_ = std::nextafter(above_, INFINITY);
   }
 
-  double UlpsFromExact(double value) {
+  bool CorrectlyRounded(double value) const {
+    return value == nearest_;
+  }
+
+  // The exact value or one of the two doubles on either side of it.
+  bool Faithful(double value) const {
+    return value == below_ || value == above_;
+  }
+
+  // The distance in units in the last place of the exact value's binade
+  // (subnormal ones included).
+  double Ulps(double value) {
     if (std::isnan(value))
       return INFINITY;
-    mpfr_sub_d(difference_, exact_, value, MPFR_RNDN);
+    mpfr_sub_d(work_, exact_, value, MPFR_RNDN);
     const long binade = mpfr_zero_p(exact_) ? -1073 : mpfr_get_exp(exact_);
-    mpfr_mul_2si(difference_, difference_, -std::max(binade - 53, -1074L), MPFR_RNDN);
-    return std::fabs(mpfr_get_d(difference_, MPFR_RNDN));
+    mpfr_mul_2si(work_, work_, -std::max(binade - 53, -1074L), MPFR_RNDN);
+    return std::fabs(mpfr_get_d(work_, MPFR_RNDN));
   }
 
  private:
   mpfr_t exact_;
-  mpfr_t difference_;
+  mpfr_t work_;
+  double below_ = 0;
+  double above_ = 0;
+  double nearest_ = 0;
 };
 
 std::string Bits(double x) {
@@ -188,7 +212,7 @@ std::string Bits(double x) {
   return text;
 }
 
-TEST(WindowsMathTest, EveryFunctionIsWithinOneUlpOfTheExactValue) {
+TEST(WindowsMathTest, EveryValueIsWithinOneUlpOfTheExactValue) {
   if (const std::string missing = WithoutWine(kProgram); !missing.empty())
     GTEST_SKIP() << missing;
   const int sample = SamplePerRange();
@@ -208,7 +232,7 @@ TEST(WindowsMathTest, EveryFunctionIsWithinOneUlpOfTheExactValue) {
   ASSERT_EQ(RunUnderWine(kProgram, words, folder.path(), folder / "output"), 0)
       << FileBytes(folder / "output");
 
-  Weigher weigher;
+  ExactValue exact;
   for (size_t f = 0; f < Functions().size(); ++f) {
     const Function& function = Functions()[f];
     SCOPED_TRACE(function.name);
@@ -218,26 +242,27 @@ TEST(WindowsMathTest, EveryFunctionIsWithinOneUlpOfTheExactValue) {
       int misrounded = 0;
       int unlikeGlibc = 0;
       int glibcMisrounded = 0;
-      double worst = 0;
-      double worstArgument = 0;
+      std::vector<double> unfaithful;
+      double farthest = 0;
       for (size_t i = r * sample; i < (r + 1) * sample; ++i) {
         const double x = arguments[f][i];
-        const double nearest = weigher.Exact(function, x);
-        const double ulps = weigher.UlpsFromExact(values[i]);
+        exact.Compute(function, x);
         const double glibc = function.glibc(x);
-        misrounded += values[i] != nearest;
-        glibcMisrounded += glibc != nearest;
+        misrounded += !exact.CorrectlyRounded(values[i]);
+        glibcMisrounded += !exact.CorrectlyRounded(glibc);
         unlikeGlibc += values[i] != glibc;
-        if (!(ulps <= worst)) {
-          worst = ulps;
-          worstArgument = x;
-        }
+        farthest = std::max(farthest, exact.Ulps(values[i]));
+        if (!exact.Faithful(values[i]))
+          unfaithful.push_back(x);
       }
-      std::printf("%-4s %-22s %d arguments: farthest %.3f ulp (at %s), %d not correctly rounded, "
+      std::printf("%-4s %-22s %d arguments: farthest %.3f ulp, %d not correctly rounded, "
                   "%d unlike glibc's (glibc: %d not correctly rounded)\n",
-                  function.name, function.ranges[r].name, sample, worst,
-                  Bits(worstArgument).c_str(), misrounded, unlikeGlibc, glibcMisrounded);
-      EXPECT_LT(worst, 1.0) << function.ranges[r].name << ", at " << Bits(worstArgument);
+                  function.name, function.ranges[r].name, sample, farthest, misrounded,
+                  unlikeGlibc, glibcMisrounded);
+      EXPECT_TRUE(unfaithful.empty())
+          << function.ranges[r].name << ": " << unfaithful.size()
+          << " values beyond the doubles on either side of the exact value, the first at "
+          << Bits(unfaithful.front());
     }
   }
 }
