@@ -19,6 +19,8 @@
 
 #include "bench/bench_sheets.h"
 #include "cli/reading/reports/result_report.h"
+#include "cli/reading/variants/cell_edit.h"
+#include "input/cell_map.h"
 #include "run/run_simulation.h"
 #include "support/scratch_folder.h"
 #include "support/sheet_text.h"
@@ -96,8 +98,10 @@ class WineServerTest : public ::testing::Test {
   pid_t server_ = 0;
 };
 
-// The example sheet, every fixture sheet, the benchmark's sheets and a missing
-// sheet (zero totals, and a ratio of 0/0).
+// The example sheet, and the example with a last polar angle of 1e12 rad, whose
+// sines and cosines need the angle reduced by multiples of 2 pi to the last bit;
+// every fixture sheet, the hundred-surface one among them; the benchmark's sheets
+// and a missing sheet (zero totals, and a ratio of 0/0).
 TEST_F(WineServerTest, WritesThisBuildsReportsWhichTheCommandReads) {
   const fs::path sheets = scratch_.path() / "sheets";
   fs::create_directory(sheets);
@@ -108,8 +112,13 @@ TEST_F(WineServerTest, WritesThisBuildsReportsWhichTheCommandReads) {
     if (entry.path().string().ends_with(".IN_FM.txt"))
       cases.emplace_back(entry.path().filename().string(), entry.path());
   }
+  const fs::path example = cases.back().second;
+  const ParameterCell& lastAngle = *FindParameterCell("FAN_TH1");
+  const std::string farAngle =
+      cli::ReplaceCellText(FileBytes(example), lastAngle.row, lastAngle.column, "1e12");
   for (const auto& [name, text] : {std::pair{"reflector lamp", ReflectorLampSheet()},
-                                   std::pair{"one launch point", FullFanSheet()}}) {
+                                   std::pair{"one launch point", FullFanSheet()},
+                                   std::pair{"example to 1e12 rad", farAngle}}) {
     WriteFile(sheets / name, text);
     cases.emplace_back(name, sheets / name);
   }
