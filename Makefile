@@ -25,8 +25,9 @@ BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-deja
   openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
 TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils libmpfr-dev
 # LibreOffice Calc and the locales' sources, for the reference front end's
-# headless tests (examples/frontend/).
-FRONTEND_PACKAGES := libreoffice-calc locales
+# headless tests (examples/frontend/); the font of the report's Japanese labels
+# and the tools that read the sheets it prints.
+FRONTEND_PACKAGES := libreoffice-calc locales fonts-ipaexfont-gothic poppler-utils
 TEST_PACKAGES := $(BUILD_PACKAGES) $(TEST_LIBRARIES) $(FRONTEND_PACKAGES)
 FUZZ_PACKAGES := $(BUILD_PACKAGES) $(TEST_LIBRARIES) clang-14 libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
