@@ -302,8 +302,9 @@ TEST_F(ServerProcessWindowsTest, WritesTheLinuxReportsInAFolderNamedInJapanese) 
   ASSERT_TRUE(WaitForFlag("2"));
   EXPECT_TRUE(Report() == empty);
   fs::remove(folder_ / "IN_FM.txt");
-  for (const char* name : {"closed-aperture", "hundred-surfaces", "lamp-in-ellipsoid-through-aperture",
-                           "lamp-in-paraboloid", "launch-state-only", "refracting-plane"})
+  for (const char* name :
+       {"closed-aperture", "hundred-surfaces", "lamp-in-ellipsoid-through-aperture",
+        "lamp-in-paraboloid", "launch-state-only", "refracting-plane"})
     ExpectFixtureReport(name);
   SetFlag("Z");
   EXPECT_EQ(server->WaitForExit(), 0);

@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/cli_test_support.h"
 
@@ -56,7 +55,8 @@ std::string TotalsOf(const std::string& report) {
 }
 
 bool PdfToolsInstalled() {
-  return std::system("command -v pdftotext > /dev/null 2>&1 && command -v pdfinfo > /dev/null 2>&1") == 0;
+  return std::system(
+             "command -v pdftotext > /dev/null 2>&1 && command -v pdfinfo > /dev/null 2>&1") == 0;
 }
 
 int PdfPages(const std::string& pdf, const TempFolder& scratch) {
@@ -141,12 +141,14 @@ TEST_P(HeadlessRun, SavesTheExampleSheetAndLoadsTheReportAsNumbers) {
     GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   EXPECT_EQ(PdfPages(pdf + "/Input.pdf", scratch), 1);
   EXPECT_EQ(PdfPages(pdf + "/Results.pdf", scratch), 4);
-  const std::string printed = RunProgram("pdftotext", Quoted(pdf + "/Results.pdf") + " -", scratch).out;
+  const std::string printed =
+      RunProgram("pdftotext", Quoted(pdf + "/Results.pdf") + " -", scratch).out;
   const auto figures = Figures(folder + "/OUT_M.XLS", GetParam().decimalSign, scratch);
   EXPECT_GT(figures.size(), 30u);
   for (const auto& [key, value] : figures) {
     EXPECT_NE(printed.find(key + "\n"), std::string::npos) << key << " is not printed in full";
-    EXPECT_NE(printed.find(value + "\n"), std::string::npos) << key << ": " << value << " is not printed";
+    EXPECT_NE(printed.find(value + "\n"), std::string::npos)
+        << key << ": " << value << " is not printed";
   }
   EXPECT_NE(printed.find("\xe3\x83\x88\xe3\x83\xbc\xe3\x82\xbf\xe3\x83\xab"), std::string::npos)
       << "the report's Japanese label is not printed";

@@ -58,7 +58,8 @@ Draw Uniform(double lowest, double highest) {
 // |x| spread evenly over the powers of ten from 10^lowest to 10^highest, either sign.
 Draw LogUniform(double lowest, double highest) {
   return [=](std::mt19937_64& random) {
-    const double x = std::pow(10.0, std::uniform_real_distribution<double>(lowest, highest)(random));
+    const double x =
+        std::pow(10.0, std::uniform_real_distribution<double>(lowest, highest)(random));
     return random() % 2 ? -x : x;
   };
 }
@@ -236,7 +237,8 @@ TEST(WindowsMathTest, EveryValueIsWithinOneUlpOfTheExactValue) {
   for (size_t f = 0; f < Functions().size(); ++f) {
     const Function& function = Functions()[f];
     SCOPED_TRACE(function.name);
-    const std::vector<double> values = ReadDoubles(folder / (function.name + std::string(".values")));
+    const std::vector<double> values =
+        ReadDoubles(folder / (function.name + std::string(".values")));
     ASSERT_EQ(values.size(), arguments[f].size());
     for (size_t r = 0; r < function.ranges.size(); ++r) {
       int misrounded = 0;
@@ -255,10 +257,11 @@ TEST(WindowsMathTest, EveryValueIsWithinOneUlpOfTheExactValue) {
         if (!exact.Faithful(values[i]))
           unfaithful.push_back(x);
       }
-      std::printf("%-4s %-22s %d arguments: farthest %.3f ulp, %d not correctly rounded, "
-                  "%d unlike glibc's (glibc: %d not correctly rounded)\n",
-                  function.name, function.ranges[r].name, sample, farthest, misrounded,
-                  unlikeGlibc, glibcMisrounded);
+      std::printf(
+          "%-4s %-22s %d arguments: farthest %.3f ulp, %d not correctly rounded, "
+          "%d unlike glibc's (glibc: %d not correctly rounded)\n",
+          function.name, function.ranges[r].name, sample, farthest, misrounded, unlikeGlibc,
+          glibcMisrounded);
       EXPECT_TRUE(unfaithful.empty())
           << function.ranges[r].name << ": " << unfaithful.size()
           << " values beyond the doubles on either side of the exact value, the first at "
