@@ -86,41 +86,31 @@ Draw NearOne() {
   };
 }
 
+// The ranges of a sine, cosine or tangent: the tracer's own, the quarter turns,
+// and wider.
+std::vector<Range> AngleRanges(Range own) {
+  return {own,
+          {"near k pi/2", NearQuarterTurns()},
+          {"1e-12 to 1e12", LogUniform(-12, 12)},
+          {"1e-308 to 1e308", LogUniform(-308, 308)}};
+}
+
+// The ranges of an arc sine or cosine: of sines, near +-1, and toward 0.
+std::vector<Range> SineRanges() {
+  return {
+      {"-1 to 1", Uniform(-1, 1)}, {"near +-1", NearOne()}, {"1e-308 to 1", LogUniform(-308, 0)}};
+}
+
 const std::vector<Function>& Functions() {
   static const std::vector<Function> functions{
-      {"sin",
-       [](double x) { return std::sin(x); },
-       mpfr_sin,
-       {{"angles to 2 pi", Uniform(-2 * kPi, 2 * kPi)},
-        {"near k pi/2", NearQuarterTurns()},
-        {"1e-12 to 1e12", LogUniform(-12, 12)},
-        {"1e-308 to 1e308", LogUniform(-308, 308)}}},
-      {"cos",
-       [](double x) { return std::cos(x); },
-       mpfr_cos,
-       {{"angles to 2 pi", Uniform(-2 * kPi, 2 * kPi)},
-        {"near k pi/2", NearQuarterTurns()},
-        {"1e-12 to 1e12", LogUniform(-12, 12)},
-        {"1e-308 to 1e308", LogUniform(-308, 308)}}},
-      {"tan",
-       [](double x) { return std::tan(x); },
-       mpfr_tan,
-       {{"slopes' angles to pi/2", Uniform(-kPi / 2, kPi / 2)},
-        {"near k pi/2", NearQuarterTurns()},
-        {"1e-12 to 1e12", LogUniform(-12, 12)},
-        {"1e-308 to 1e308", LogUniform(-308, 308)}}},
-      {"asin",
-       [](double x) { return std::asin(x); },
-       mpfr_asin,
-       {{"-1 to 1", Uniform(-1, 1)},
-        {"near +-1", NearOne()},
-        {"1e-308 to 1", LogUniform(-308, 0)}}},
-      {"acos",
-       [](double x) { return std::acos(x); },
-       mpfr_acos,
-       {{"-1 to 1", Uniform(-1, 1)},
-        {"near +-1", NearOne()},
-        {"1e-308 to 1", LogUniform(-308, 0)}}},
+      {"sin", [](double x) { return std::sin(x); }, mpfr_sin,
+       AngleRanges({"angles to 2 pi", Uniform(-2 * kPi, 2 * kPi)})},
+      {"cos", [](double x) { return std::cos(x); }, mpfr_cos,
+       AngleRanges({"angles to 2 pi", Uniform(-2 * kPi, 2 * kPi)})},
+      {"tan", [](double x) { return std::tan(x); }, mpfr_tan,
+       AngleRanges({"slopes' angles to pi/2", Uniform(-kPi / 2, kPi / 2)})},
+      {"asin", [](double x) { return std::asin(x); }, mpfr_asin, SineRanges()},
+      {"acos", [](double x) { return std::acos(x); }, mpfr_acos, SineRanges()},
       {"atan",
        [](double x) { return std::atan(x); },
        mpfr_atan,
