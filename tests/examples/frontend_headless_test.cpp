@@ -13,14 +13,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "cli/reading/variants/cell_edit.h"
 
 namespace illumtrace {
 namespace {
@@ -57,6 +60,12 @@ std::string TotalsOf(const std::string& report) {
 bool PdfToolsInstalled() {
   return std::system(
              "command -v pdftotext > /dev/null 2>&1 && command -v pdfinfo > /dev/null 2>&1") == 0;
+}
+
+// The words of a PDF's text, as pdftotext gives it.
+std::set<std::string> PrintedWords(const std::string& pdf, const TempFolder& scratch) {
+  std::istringstream text(RunProgram("pdftotext", Quoted(pdf) + " -", scratch).out);
+  return {std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()};
 }
 
 int PdfPages(const std::string& pdf, const TempFolder& scratch) {
@@ -141,16 +150,17 @@ TEST_P(HeadlessRun, SavesTheExampleSheetAndLoadsTheReportAsNumbers) {
     GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
   EXPECT_EQ(PdfPages(pdf + "/Input.pdf", scratch), 1);
   EXPECT_EQ(PdfPages(pdf + "/Results.pdf", scratch), 4);
-  const std::string printed =
-      RunProgram("pdftotext", Quoted(pdf + "/Results.pdf") + " -", scratch).out;
+  const auto printed = PrintedWords(pdf + "/Results.pdf", scratch);
   const auto figures = Figures(folder + "/OUT_M.XLS", GetParam().decimalSign, scratch);
   EXPECT_GT(figures.size(), 30u);
   for (const auto& [key, value] : figures) {
-    EXPECT_NE(printed.find(key + "\n"), std::string::npos) << key << " is not printed in full";
-    EXPECT_NE(printed.find(value + "\n"), std::string::npos)
-        << key << ": " << value << " is not printed";
+    EXPECT_EQ(printed.count(key), 1u) << key << " is not printed in full";
+    EXPECT_EQ(printed.count(value), 1u) << key << ": " << value << " is not printed";
   }
-  EXPECT_NE(printed.find("\xe3\x83\x88\xe3\x83\xbc\xe3\x82\xbf\xe3\x83\xab"), std::string::npos)
+  EXPECT_EQ(
+      printed.count(
+          "\xe3\x83\x88\xe3\x83\xbc\xe3\x82\xbf\xe3\x83\xab\xe5\x85\x89\xe7\xb7\x9a\xe6\x95\xb0"),
+      1u)
       << "the report's Japanese label is not printed";
 }
 
@@ -176,6 +186,38 @@ TEST(HeadlessRunWithoutServer, SaysSoAndFails) {
             std::string::npos)
       << result.err;
   EXPECT_FALSE(fs::exists(scratch / "run/OUT_M.XLS"));
+}
+
+// A second Run, of the example with half its ring density, shows each total
+// beside the first run's, with the change.
+TEST(HeadlessRunTwice, ShowsThePreviousRunBesideTheCurrentWithTheChange) {
+  if (!OfficeInstalled() || !PdfToolsInstalled())
+    GTEST_SKIP() << "LibreOffice or pdftotext (poppler-utils) is not installed";
+  TempFolder scratch;
+  const std::string folder = scratch / "run";
+  const std::string pdf = scratch / "pdf";
+  fs::create_directory(pdf);
+  const std::string programs = fs::path(ILLUMTRACE_SERVER).parent_path().string();
+  const auto result = RunProgram(kFrontend + "/run-headless.sh",
+                                 "--programs " + Quoted(programs) + " --folder " + Quoted(folder) +
+                                     " --pdf " + Quoted(pdf) + " --again C5=50 en_US.UTF-8",
+                                 scratch);
+  ASSERT_EQ(result.status, 0) << result.err;
+  WriteFile(scratch / "sparser.txt", cli::ReplaceCellText(ReadFile(kExample), 4, 2, "50"));
+  const std::string second = cli::testing::ReportOfRunSimulation(scratch / "sparser.txt", scratch);
+  ASSERT_EQ(ReadFile(folder + "/OUT_M.XLS"), second);
+  std::istringstream firstTotals(TotalsOf(cli::testing::ReportOfRunSimulation(kExample, scratch)));
+  std::istringstream secondTotals(TotalsOf(second));
+  const auto printed = PrintedWords(pdf + "/Results.pdf", scratch);
+  for (const char* total : {"total", "passed", "ratio"}) {
+    double before = 0, after = 0;
+    ASSERT_TRUE(firstTotals >> before && secondTotals >> after);
+    char texts[3][64];
+    std::snprintf(texts[0], sizeof texts[0], "%.6f", after);
+    std::snprintf(texts[1], sizeof texts[1], "%.6f", before);
+    std::snprintf(texts[2], sizeof texts[2], "%.6f", after - before);
+    for (const char* text : texts) EXPECT_GE(printed.count(text), 1u) << total << ": no " << text;
+  }
 }
 
 // Servers that fail the front end, each a shell script in the place of
