@@ -16,8 +16,8 @@ int ReadFlag(const std::filesystem::path& path);
 // Replaces the flag with the one command byte. The byte is written over the first
 // byte in place and a longer file is then cut to that byte, so a reader never
 // finds the file empty (only a file created here is empty for a moment), nor a
-// flag of one byte any longer. False when the
-// byte cannot be written, the file cannot be cut or closed.
+// flag of one byte any longer. False when the byte cannot be written, the file
+// cannot be cut or closed.
 bool WriteFlag(const std::filesystem::path& path, char command);
 
 }  // namespace illumtrace

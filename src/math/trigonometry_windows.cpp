@@ -3,7 +3,7 @@
 // msvcrt. They are correctly rounded or, at worst, the double on the other side
 // of the exact value, and give the same bits on every x86-64 processor: they are
 // built for the processor's base instruction set, without fused multiply-adds
-// (with them the arc tangent misses the nearest double on one argument in 25).
+// (with them the arc tangent misses the nearest double on one argument in 24).
 // The compiler emits calls to these C names for std::sin and the others, and to
 // sincos where it pairs a sine and a cosine of one angle.
 #include "shared/math/acos.h"
