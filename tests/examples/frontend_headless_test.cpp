@@ -243,7 +243,7 @@ TEST(HeadlessRunWithFailingServer, SaysWhichWayItFailed) {
        "ended with exit status 7 during the run, without answering: no report"},
       {"never answers the run",
        untilRun + "while [ \"$(head -c 1 flag.txt)\" != Z ]; do sleep 0.05; done\n",
-       "No answer from the server within the time-out of 11 s for 1201248 rays through 8 surfaces"},
+       "No answer from the server within the time-out of 10.6 s for 1201248 rays through 8 surfaces"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
