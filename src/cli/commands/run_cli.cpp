@@ -18,9 +18,9 @@ namespace illumtrace::cli {
 
 namespace {
 
-const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand, &kToleranceCommand};
+const Subcommand* const kSubcommands[] = {
+    &kRunCommand,     &kTraceCommand,  &kViewCommand,  &kCheckCommand,    &kCellsCommand,
+    &kCompareCommand, &kLayoutCommand, &kSweepCommand, &kOptimizeCommand, &kToleranceCommand};
 
 // The summaries stand in one column, at least two spaces after the longest
 // usage, so that the manual page tells the usage from the summary.

@@ -40,8 +40,8 @@ std::vector<std::string> FigureNoteLines(const ReportFigures& figures, const Res
 // which way is better and its words.
 void WriteFigureHelp(std::ostream& out);
 
-// What a figure is measured in, as that list says it: "weight", "ratio", "mm",
-// "rad" or "1/mm²".
+// What a figure is measured in, as that list says it: "weight", "ratio",
+// "count", "mm", "rad" or "1/mm²".
 std::string FigureUnitWord(const MeritFigure& figure);
 
 // Which way is better, as that list says it: "higher", "lower" or "-".
@@ -55,6 +55,7 @@ std::string TotalsLine(const ResultReport& report);
 struct ReportQuantity {
   std::string name;
   double value;
+  bool atLeast = false;  // only a lower bound: a field lit to the map's edge
 };
 
 // The cell sizes and the watched cell, then every figure of merit there is
