@@ -1,16 +1,26 @@
 #include "cli/reading/variants/variant_tracer.h"
 
 #include <filesystem>
+#include <new>
 
 #include "cli/reading/reports/result_report.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
+#include "cli/shared/number_text.h"
 #include "input/read_input_sheet.h"
 #include "report/write_report.h"
 #include "run/run_simulation.h"
 
 namespace illumtrace::cli {
+
+namespace {
+
+std::string Megabytes(double bytes) {
+  return ShortNumber(bytes / 1e6, 3) + " MB";
+}
+
+}  // namespace
 
 VariantTracer::VariantTracer(unsigned threads)
     : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)) {}
@@ -24,11 +34,87 @@ std::string VariantTracer::PathOf(const char* name) const {
   return (std::filesystem::path(folder_) / name).string();
 }
 
+void VariantTracer::PrepareSheet(SimulationModel& m) {
+  PrepareRun(m, PathOf(kInputSheetName).c_str());
+}
+
+std::string VariantTracer::ShareRaysOf(const std::vector<std::string>& sheets) {
+  kept_.reset();
+  sharedSurface_ = 0;
+  reference_.reset();
+  if (sheets.empty())
+    return sharingNote_ = "";
+  auto reference = std::make_unique<SimulationModel>();
+  WriteFileBytes(PathOf(kInputSheetName), sheets.front(), "variant sheet");
+  PrepareSheet(*reference);
+  int shared = LastSurface(*reference);
+  const auto other = std::make_unique<SimulationModel>();
+  for (size_t i = 1; i < sheets.size() && shared > 0; ++i) {
+    WriteFileBytes(PathOf(kInputSheetName), sheets[i], "variant sheet");
+    PrepareSheet(*other);
+    shared = std::min(shared, LastSharedSurface(*reference, *other));
+  }
+  const TracePlan plan = PlanTrace(*reference, team_.Size());
+  if (plan.blocks == 0)
+    return sharingNote_ = "full traces: no ray to keep";
+  if (shared == 0)
+    return sharingNote_ = "full traces: the variants change the first surface or the launch";
+  const double bytes = KeptRayBytes(*reference, plan);
+  if (bytes > kKeptRaysBound)
+    return sharingNote_ = "full traces: the rays kept on surface " + std::to_string(shared) +
+                          " would take " + Megabytes(bytes) + ", past the bound of " +
+                          Megabytes(kKeptRaysBound);
+  sharedSurface_ = shared;
+  reference_ = std::move(reference);
+  return sharingNote_ = "rays kept on surface " + std::to_string(shared) + " (" +
+                        Megabytes(bytes) + ")";
+}
+
+bool VariantTracer::SharesKeptRays() {
+  PrepareSheet(*model_);
+  if (LastSharedSurface(*reference_, *model_) < sharedSurface_)
+    return false;
+  const TracePlan plan = PlanTrace(*model_, team_.Size());
+  if (kept_) {
+    const TracePlan& keptPlan = kept_->Plan();
+    return plan.blocks == keptPlan.blocks && plan.blockEntries == keptPlan.blockEntries &&
+           plan.blocksPerPass == keptPlan.blocksPerPass;
+  }
+  try {
+    kept_.emplace(*model_, plan, sharedSurface_, team_, &InterruptRequested());
+  } catch (const std::bad_alloc&) {
+    kept_.reset();
+    sharedSurface_ = 0;
+    sharingNote_ = "full traces: not memory enough to keep the rays";
+    return false;
+  }
+  // Stopped while keeping: nothing is kept, and the variant ends here.
+  if (kept_->Stopped())
+    kept_.reset();
+  return true;
+}
+
+std::optional<std::string> VariantTracer::TraceOnFromKeptRays(
+    const LaunchPointDone& onLaunchPointDone) {
+  if (!kept_)
+    return std::nullopt;
+  const KeptRays& kept = *kept_;
+  const BlockTracer traceBlock = [&kept](SimulationModel& tracer, int64_t block,
+                                         OutcomeBlock& out) { kept.TraceBlock(tracer, block, out); };
+  if (!TraceLaunchPointsBy(*model_, team_, traceBlock, onLaunchPointDone, &InterruptRequested()))
+    return std::nullopt;
+  return ComposeReport(*model_);
+}
+
 std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
                                                 const LaunchPointDone& onLaunchPointDone) {
   const std::string sheetPath = PathOf(kInputSheetName);
   const std::string reportPath = PathOf(kReportName);
   WriteFileBytes(sheetPath, sheet, "variant sheet");
+  if (InterruptRequested())
+    return std::nullopt;
+  if (sharedSurface_ > 0 && SharesKeptRays())
+    return TraceOnFromKeptRays(onLaunchPointDone);
   // The run writes a report or fails; the last variant's can never pass for this one's.
   std::error_code ignored;
   std::filesystem::remove(reportPath, ignored);

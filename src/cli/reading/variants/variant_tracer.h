@@ -3,17 +3,27 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/simulation_model.h"
+#include "run/kept_rays.h"
 #include "run/trace_launch_points.h"
 #include "run/tracer_team.h"
 
 namespace illumtrace::cli {
 
+// The most memory that the rays kept for a set of variants may take: 1 GiB.
+inline constexpr double kKeptRaysBound = 1024.0 * 1024 * 1024;
+
 // Traces sheets one after another in this process with the server's own run,
 // each giving the report the server writes for it, byte for byte. The threads
 // start once, for the first sheet, and trace every later one; the sheets and
 // reports pass through a scratch folder of its own, removed at the end.
+//
+// Variants that change nothing before some surface may share what comes before
+// it (ShareRaysOf): the first of them traced keeps every ray on the last surface
+// that none of them changes, and each traces on from there. Their reports stay
+// those of their full runs, byte for byte.
 class VariantTracer {
  public:
   // Throws CommandError when the scratch folder cannot be made.
@@ -28,13 +38,41 @@ class VariantTracer {
   std::optional<std::string> Trace(const std::string& sheet,
                                    const LaunchPointDone& onLaunchPointDone = {});
 
+  // Declares the variants to come by sheets that between them change every cell
+  // that any of them changes (the sheet as given and a variant of each cell's
+  // value will do): from now on, every traced sheet that changes nothing up to
+  // the last surface that these all trace alike traces on from rays kept there,
+  // which the first such sheet traced keeps, once, within kKeptRaysBound. Any
+  // other sheet is traced whole. Returns what is kept, for a progress line: "rays
+  // kept on surface 7 (31 MB)", or why every variant is traced whole.
+  std::string ShareRaysOf(const std::vector<std::string>& sheets);
+
+  // What ShareRaysOf said; empty before it.
+  const std::string& SharingNote() const {
+    return sharingNote_;
+  }
+
  private:
   // A path in the scratch folder.
   std::string PathOf(const char* name) const;
+  // Reads the sheet written in the scratch folder into the model as a run does.
+  void PrepareSheet(SimulationModel& m);
+  // Whether the sheet written in the scratch folder, prepared into model_, may
+  // trace on from the kept rays; keeps them first if none are (and none are
+  // after an interrupt while keeping). False also when there is not the memory,
+  // and every later sheet is then traced whole.
+  bool SharesKeptRays();
+  std::optional<std::string> TraceOnFromKeptRays(const LaunchPointDone& onLaunchPointDone);
 
   std::string folder_;
   TracerTeam team_;
   std::unique_ptr<SimulationModel> model_ = std::make_unique<SimulationModel>();
+  // The declared variants' first sheet, the surface up to which they all trace
+  // alike (0: none), and the rays kept there.
+  std::unique_ptr<SimulationModel> reference_;
+  int sharedSurface_ = 0;
+  std::optional<KeptRays> kept_;
+  std::string sharingNote_;
 };
 
 }  // namespace illumtrace::cli

@@ -1,0 +1,162 @@
+#include "run/kept_rays.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "surfaces/trace_surfaces.h"
+#include "trace/launch_point.h"
+#include "trace/ray_weight.h"
+#include "trace/trace_source_point.h"
+
+namespace illumtrace {
+
+namespace {
+
+// Equal to the bit, so that not-a-number values and signed zeros count as what
+// they do in the arithmetic.
+template <typename T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameLaunch(const SimulationModel& a, const SimulationModel& b) {
+  if (!Same(a.PI_VALUE, b.PI_VALUE) || !Same(a.SRC_R, b.SRC_R) || !Same(a.SRC_L, b.SRC_L) ||
+      a.SRC_NPHI != b.SRC_NPHI || a.SRC_NZ != b.SRC_NZ || a.NSET != b.NSET || a.FAN_N != b.FAN_N)
+    return false;
+  for (int n = 1; n <= a.FAN_N; ++n) {
+    if (!Same(a.FAN_U[n], b.FAN_U[n]) || !Same(a.FAN_V[n], b.FAN_V[n]))
+      return false;
+  }
+  return true;
+}
+
+// Surface s traces a ray alike in both runs, given the same ray after surface s-1:
+// its row, its vertex position (the distances before it) and the indices on both
+// sides in every pass.
+bool SameSurface(const SimulationModel& a, const SimulationModel& b, int s) {
+  if (a.STYPE[s] != b.STYPE[s] || !Same(a.CURV[s], b.CURV[s]) || !Same(a.DECX[s], b.DECX[s]) ||
+      !Same(a.DECY[s], b.DECY[s]) || !Same(a.PAR1[s], b.PAR1[s]) || !Same(a.PAR2[s], b.PAR2[s]) ||
+      !Same(a.DIST[s - 1], b.DIST[s - 1]))
+    return false;
+  for (int k = 0; k < a.NSET; ++k) {
+    if (!Same(a.RIDX[k][s - 1], b.RIDX[k][s - 1]) || !Same(a.RIDX[k][s], b.RIDX[k][s]))
+      return false;
+  }
+  return true;
+}
+
+// The rays of each block range of a pass that the launch point at each azimuth
+// traces: the weight depends on the azimuth and the fan entry alone.
+std::vector<int32_t> TracedPerRange(const SimulationModel& m, const TracePlan& plan) {
+  const auto scratchModel = std::make_unique<SimulationModel>(m);
+  SimulationModel& scratch = *scratchModel;
+  std::vector<int32_t> traced(static_cast<size_t>(plan.azimuths) * plan.blocksPerPass);
+  for (int32_t k = 0; k < plan.azimuths; ++k) {
+    PlaceLaunchPoint(scratch, k);
+    const Transverse radial = RadialDirection(scratch.RX[0], scratch.RY[0]);
+    for (int32_t n = 1; n <= plan.fanEntries; ++n) {
+      if (!IsDropped(RayWeight(FanDirectionTransverse(m.FAN_U[n], m.FAN_V[n]), radial)))
+        ++traced[static_cast<size_t>(k) * plan.blocksPerPass + (n - 1) / plan.blockEntries];
+    }
+  }
+  return traced;
+}
+
+}  // namespace
+
+int LastSharedSurface(const SimulationModel& a, const SimulationModel& b) {
+  if (!SameLaunch(a, b))
+    return 0;
+  const int surfaces = std::min(LastSurface(a), LastSurface(b));
+  int s = 0;
+  while (s < surfaces && SameSurface(a, b, s + 1)) ++s;
+  return s;
+}
+
+double KeptRayBytes(const SimulationModel& m, const TracePlan& plan) {
+  if (plan.blocks == 0)
+    return 0;
+  double perAxialPosition = 0;
+  for (const int32_t traced : TracedPerRange(m, plan)) perAxialPosition += traced;
+  const double rays = perAxialPosition * plan.passes * m.SRC_NZ;
+  return rays * sizeof(KeptRay) + static_cast<double>(plan.blocks + 1) * sizeof(int64_t);
+}
+
+KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface,
+                   TracerTeam& team, const std::atomic<bool>* stop)
+    : plan_(plan), surface_(surface), first_(static_cast<size_t>(plan.blocks + 1)) {
+  const std::vector<int32_t> traced = TracedPerRange(m, plan);
+  for (int64_t block = 0; block < plan.blocks; ++block) {
+    const BlockPlace place = LocateBlock(plan, block);
+    const int64_t azimuth = place.launchPoint % plan.azimuths;
+    const int64_t range = (place.firstEntry - 1) / plan.blockEntries;
+    first_[block + 1] = first_[block] + traced[azimuth * plan.blocksPerPass + range];
+  }
+  rays_.resize(static_cast<size_t>(first_.back()));
+
+  // The blocks are taken in turn by the team's threads, each on its own copy of
+  // the model, and by this one when the team has none.
+  std::atomic<int64_t> next{0};
+  std::atomic<bool> halted{false};
+  const auto keepBlocks = [&](SimulationModel& tracer) {
+    FanDirections directions(plan.fanEntries);
+    for (;;) {
+      if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+        halted = true;
+        return;
+      }
+      const int64_t block = next.fetch_add(1, std::memory_order_relaxed);
+      if (block >= plan.blocks)
+        return;
+      KeepBlock(tracer, directions, block);
+    }
+  };
+  const unsigned workers =
+      team.Size() > 1 ? team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)))
+                      : 0;
+  if (workers == 0) {
+    const auto tracer = std::make_unique<SimulationModel>(m);
+    keepBlocks(*tracer);
+  } else {
+    team.Start(workers, [&](SimulationModel& tracer) {
+      tracer = m;
+      keepBlocks(tracer);
+    });
+    team.Finish();
+  }
+  stopped_ = halted;
+}
+
+void KeptRays::KeepBlock(SimulationModel& tracer, FanDirections& directions, int64_t block) {
+  const BlockPlace place = LocateBlock(plan_, block);
+  SetUpLaunchPoint(tracer, plan_, place.launchPoint);
+  LoadIndexColumn(tracer, place.pass);
+  const Transverse radial = RadialDirection(tracer.RX[0], tracer.RY[0]);
+  KeptRay* kept = rays_.data() + first_[block];
+  for (int32_t n = place.firstEntry; n <= place.lastEntry; ++n) {
+    const double weight = RayWeight(directions.Of(tracer, n), radial);
+    if (IsDropped(weight))
+      continue;
+    tracer.RU[0] = tracer.FAN_U[n];
+    tracer.RV[0] = tracer.FAN_V[n];
+    tracer.RAY_OK = 1;
+    TraceSurfaceRange(tracer, 1, surface_);
+    *kept++ = {StateOn(tracer, surface_), weight, n, tracer.RAY_OK};
+  }
+}
+
+void KeptRays::TraceBlock(SimulationModel& tracer, int64_t block, OutcomeBlock& out) const {
+  const BlockPlace place = LocateBlock(plan_, block);
+  SetUpLaunchPoint(tracer, plan_, place.launchPoint);
+  LoadIndexColumn(tracer, place.pass);
+  int32_t count = 0;
+  for (int64_t i = first_[block]; i < first_[block + 1]; ++i) {
+    const KeptRay& ray = rays_[i];
+    out.outcomes[count++] = TraceRayOnFrom(tracer, surface_, ray.state, ray.rayOk, ray.weight);
+  }
+  out.count = count;
+  out.lastTracedEntry = count > 0 ? rays_[first_[block + 1] - 1].entry : 0;
+}
+
+}  // namespace illumtrace
