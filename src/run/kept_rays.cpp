@@ -83,8 +83,8 @@ double KeptRayBytes(const SimulationModel& m, const TracePlan& plan) {
   return rays * sizeof(KeptRay) + static_cast<double>(plan.blocks + 1) * sizeof(int64_t);
 }
 
-KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface,
-                   TracerTeam& team, const std::atomic<bool>* stop)
+KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface, TracerTeam& team,
+                   const std::atomic<bool>* stop)
     : plan_(plan), surface_(surface), first_(static_cast<size_t>(plan.blocks + 1)) {
   const std::vector<int32_t> traced = TracedPerRange(m, plan);
   for (int64_t block = 0; block < plan.blocks; ++block) {
@@ -113,8 +113,9 @@ KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface,
     }
   };
   const unsigned workers =
-      team.Size() > 1 ? team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)))
-                      : 0;
+      team.Size() > 1
+          ? team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)))
+          : 0;
   if (workers == 0) {
     const auto tracer = std::make_unique<SimulationModel>(m);
     keepBlocks(*tracer);

@@ -211,7 +211,8 @@ bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& sh
 }
 
 bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
-                    const BlockTracer* traceBlock, const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+                    const BlockTracer* traceBlock, const LaunchPointDone& onLaunchPointDone,
+                    const std::atomic<bool>* stop) {
   const unsigned workerCount =
       team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)));
   std::unique_ptr<WorkerShare> share;

@@ -209,8 +209,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     StatusLine progress(stderr, ranks.Count() > 1);
     // The progress says what the variants share: rays kept, or full traces.
     TraceSweep(plan, ranks, *tracer, results,
-               [&progress, &tracer](int64_t received, int64_t count, double secondsLeft,
-                                    bool now) {
+               [&progress, &tracer](int64_t received, int64_t count, double secondsLeft, bool now) {
                  progress.Show(
                      SweepProgress(received, count, secondsLeft) + "  " + tracer->SharingNote(),
                      now);

@@ -66,8 +66,8 @@ std::string VariantTracer::ShareRaysOf(const std::vector<std::string>& sheets) {
                           Megabytes(kKeptRaysBound);
   sharedSurface_ = shared;
   reference_ = std::move(reference);
-  return sharingNote_ = "rays kept on surface " + std::to_string(shared) + " (" +
-                        Megabytes(bytes) + ")";
+  return sharingNote_ =
+             "rays kept on surface " + std::to_string(shared) + " (" + Megabytes(bytes) + ")";
 }
 
 bool VariantTracer::SharesKeptRays() {
@@ -100,7 +100,9 @@ std::optional<std::string> VariantTracer::TraceOnFromKeptRays(
     return std::nullopt;
   const KeptRays& kept = *kept_;
   const BlockTracer traceBlock = [&kept](SimulationModel& tracer, int64_t block,
-                                         OutcomeBlock& out) { kept.TraceBlock(tracer, block, out); };
+                                         OutcomeBlock& out) {
+    kept.TraceBlock(tracer, block, out);
+  };
   if (!TraceLaunchPointsBy(*model_, team_, traceBlock, onLaunchPointDone, &InterruptRequested()))
     return std::nullopt;
   return ComposeReport(*model_);

@@ -1,0 +1,105 @@
+// Variants that share the rays kept on a surface: each report must be the full
+// run's, byte for byte, whichever cell the variants change, on one thread or
+// several, and a sheet outside the declared variants is traced whole.
+#include "cli/reading/variants/variant_tracer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+#include "cli/reading/variants/cell_edit.h"
+
+namespace illumtrace::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// The example from 3 launch points: a paraboloid, two lens arrays, a condenser
+// and the target, three index columns.
+std::string SmallExample() {
+  const std::string example =
+      ReadFile(std::string(ILLUMTRACE_TEST_DATA) + "/../examples/IN_FM.txt");
+  return ReplaceCellText(ReplaceCellText(example, 8, 2, "3"), 9, 2, "1");
+}
+
+std::string FullReport(const std::string& sheet, const TempFolder& folder) {
+  WriteFile(folder / "variant.txt", sheet);
+  return testing::ReportOfRunSimulation(folder / "variant.txt", folder);
+}
+
+struct Variants {
+  const char* name;
+  int row;  // the varied cell, from 0
+  int column;
+  std::vector<const char*> values;
+  const char* note;  // what the tracer keeps
+};
+
+TEST(VariantTracer, VariantsTracedOnFromKeptRaysGiveTheirFullRunsReports) {
+  const std::vector<Variants> cases{
+      {"condenser to target (C27)", 26, 2, {"113.4", "100", "125.5"}, "rays kept on surface 7 ("},
+      {"condenser front curvature (B26)", 25, 1, {"0.009", "0.007"}, "rays kept on surface 5 ("},
+      {"array gap (C23)", 22, 2, {"25", "21"}, "rays kept on surface 3 ("},
+      {"cell size of IXY (C11)", 10, 2, {"0.5", "1.5"}, "rays kept on surface 8 ("},
+      {"watched cell (D13)", 12, 3, {"21", "19"}, "rays kept on surface 8 ("},
+      {"reflector curvature (B21)",
+       20,
+       1,
+       {"0.05", "0.045"},
+       "full traces: the variants change the first surface or the launch"},
+  };
+  TempFolder folder;
+  const std::string example = SmallExample();
+  for (const Variants& variants : cases) {
+    SCOPED_TRACE(variants.name);
+    std::vector<std::string> sheets;
+    for (const char* value : variants.values)
+      sheets.push_back(ReplaceCellText(example, variants.row, variants.column, value));
+    // Last, a sheet outside the declared variants: another array gap.
+    sheets.push_back(ReplaceCellText(sheets[0], 22, 2, "23"));
+    std::vector<std::string> fullReports;
+    for (const std::string& sheet : sheets) fullReports.push_back(FullReport(sheet, folder));
+    for (const unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(threads);
+      VariantTracer tracer(threads);
+      const std::vector<std::string> declared(sheets.begin(), sheets.end() - 1);
+      EXPECT_EQ(tracer.ShareRaysOf(declared).find(variants.note), 0u) << tracer.SharingNote();
+      // The first variant comes again after the outsider.
+      for (const size_t i : {size_t{0}, size_t{1}, sheets.size() - 1, size_t{0}})
+        EXPECT_EQ(tracer.Trace(sheets[i]), fullReports[i]) << i;
+    }
+  }
+}
+
+// The rays are kept behind an aperture that blocks some of them: the blocked
+// ones stay blocked through the variants' later surfaces.
+TEST(VariantTracer, RaysKeptBehindAnApertureStayBlocked) {
+  TempFolder folder;
+  // The target (surface 8, row 27) becomes an aperture of 8 mm radius 10 mm in
+  // front of a screen, surface 9, whose curvature the variants change.
+  std::string sheet = ReplaceCellText(SmallExample(), 14, 1, "9");
+  for (const auto& [column, text] :
+       std::vector<std::pair<int, const char*>>{{2, "10"}, {5, "6"}, {6, "8"}})
+    sheet = ReplaceCellText(sheet, 27, column, text);
+  const char* screen[] = {"9 Screen", "0", "0", "0", "0", "1", "0", "0", "1", "1", "1"};
+  for (int column = 0; column < 11; ++column)
+    sheet = ReplaceCellText(sheet, 28, column, screen[column]);
+  std::vector<std::string> sheets;
+  for (const char* curvature : {"0", "0.02", "-0.03"})
+    sheets.push_back(ReplaceCellText(sheet, 28, 1, curvature));
+  VariantTracer tracer(3);
+  EXPECT_EQ(tracer.ShareRaysOf(sheets).find("rays kept on surface 8 ("), 0u);
+  for (const std::string& variant : sheets) {
+    const std::string full = FullReport(variant, folder);
+    // The aperture loses a part of the launched weight.
+    ASSERT_NE(full, FullReport(ReplaceCellText(variant, 27, 6, "100"), folder));
+    EXPECT_EQ(tracer.Trace(variant), full);
+  }
+}
+
+}  // namespace
+}  // namespace illumtrace::cli
