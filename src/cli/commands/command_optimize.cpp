@@ -194,6 +194,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   if (!PrepareEveryRank(ranks, "search", [&] {
         tracer.emplace(ranks.Threads());
         space = PlanOnThisRank(*sheet, request, warnings);
+        tracer->ShareRaysOf(space.BoundSheets());
         if (ranks.Leads()) {
           if (request.folder)
             PrepareOptimizeFolder(*request.folder, request.force);
@@ -229,7 +230,8 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
           best = evaluation.score;
         if (ranks.Leads())
           progress.Show(SearchProgress(request.goal, traced, request.plan.evaluations,
-                                       best ? &*best : nullptr, secondsSoFar()));
+                                       best ? &*best : nullptr, secondsSoFar()) +
+                        "  " + tracer->SharingNote());
       });
   SearchOutcome outcome;
   try {

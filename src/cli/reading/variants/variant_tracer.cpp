@@ -16,6 +16,9 @@ namespace illumtrace::cli {
 
 namespace {
 
+// Where the declared variants' sheets are read.
+constexpr const char* kDeclaredSheetName = "declared.txt";
+
 std::string Megabytes(double bytes) {
   return ShortNumber(bytes / 1e6, 3) + " MB";
 }
@@ -34,8 +37,8 @@ std::string VariantTracer::PathOf(const char* name) const {
   return (std::filesystem::path(folder_) / name).string();
 }
 
-void VariantTracer::PrepareSheet(SimulationModel& m) {
-  PrepareRun(m, PathOf(kInputSheetName).c_str());
+void VariantTracer::PrepareSheet(SimulationModel& m, const char* name) {
+  PrepareRun(m, PathOf(name).c_str());
 }
 
 std::string VariantTracer::ShareRaysOf(const std::vector<std::string>& sheets) {
@@ -44,14 +47,15 @@ std::string VariantTracer::ShareRaysOf(const std::vector<std::string>& sheets) {
   reference_.reset();
   if (sheets.empty())
     return sharingNote_ = "";
+  // Read beside the sheet being traced, which stays the one in the folder.
   auto reference = std::make_unique<SimulationModel>();
-  WriteFileBytes(PathOf(kInputSheetName), sheets.front(), "variant sheet");
-  PrepareSheet(*reference);
+  WriteFileBytes(PathOf(kDeclaredSheetName), sheets.front(), "variant sheet");
+  PrepareSheet(*reference, kDeclaredSheetName);
   int shared = LastSurface(*reference);
   const auto other = std::make_unique<SimulationModel>();
   for (size_t i = 1; i < sheets.size() && shared > 0; ++i) {
-    WriteFileBytes(PathOf(kInputSheetName), sheets[i], "variant sheet");
-    PrepareSheet(*other);
+    WriteFileBytes(PathOf(kDeclaredSheetName), sheets[i], "variant sheet");
+    PrepareSheet(*other, kDeclaredSheetName);
     shared = std::min(shared, LastSharedSurface(*reference, *other));
   }
   const TracePlan plan = PlanTrace(*reference, team_.Size());
@@ -71,7 +75,7 @@ std::string VariantTracer::ShareRaysOf(const std::vector<std::string>& sheets) {
 }
 
 bool VariantTracer::SharesKeptRays() {
-  PrepareSheet(*model_);
+  PrepareSheet(*model_, kInputSheetName);
   if (LastSharedSurface(*reference_, *model_) < sharedSurface_)
     return false;
   const TracePlan plan = PlanTrace(*model_, team_.Size());

@@ -55,8 +55,9 @@ class VariantTracer {
  private:
   // A path in the scratch folder.
   std::string PathOf(const char* name) const;
-  // Reads the sheet written in the scratch folder into the model as a run does.
-  void PrepareSheet(SimulationModel& m);
+  // Reads the sheet of that name in the scratch folder into the model as a run
+  // does.
+  void PrepareSheet(SimulationModel& m, const char* name);
   // Whether the sheet written in the scratch folder, prepared into model_, may
   // trace on from the kept rays; keeps them first if none are (and none are
   // after an interrupt while keeping). False also when there is not the memory,
