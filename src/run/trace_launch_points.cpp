@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 
+#include "run/copy_count.h"
 #include "run/leading_states.h"
 #include "run/outcome_ring.h"
 #include "run/trace_blocks.h"
@@ -54,23 +53,19 @@ bool TraceEachLaunchPoint(SimulationModel& m, const LaunchPointDone& onLaunchPoi
 // later pass that takes the leading mirrors' states leaves the ray state of those
 // mirrors as an earlier ray left it, so the run's last traced ray is traced again
 // at the end, as the workers' run does.
-bool TraceOnCaller(SimulationModel& m, const TracePlan& plan, const BlockTracer* traceBlock,
+bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
                    const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   FanDirections directions(plan.fanEntries);
   OutcomeBlock outcomes(plan.blockEntries);
-  std::optional<LeadingStates> leading;
-  if (traceBlock == nullptr)
-    leading = LeadingStates::For(m, plan, LeadingStates::SlotsFor(plan, 1));
+  std::optional<LeadingStates> leading =
+      LeadingStates::For(m, plan, LeadingStates::SlotsFor(plan, 1));
   int64_t lastTracedBlock = -1;
   int32_t lastTracedEntry = 0;
   for (int64_t block = 0; block < plan.blocks; ++block) {
     if (Stopped(stop))
       return false;
     const BlockPlace place = LocateBlock(plan, block);
-    if (traceBlock != nullptr)
-      (*traceBlock)(m, block, outcomes);
-    else
-      TraceBlock(m, directions, plan, place, outcomes, leading ? &*leading : nullptr);
+    TraceBlock(m, directions, plan, place, outcomes, leading ? &*leading : nullptr);
     AddBlock(m, outcomes);
     if (outcomes.lastTracedEntry != 0) {
       lastTracedBlock = block;
@@ -78,7 +73,7 @@ bool TraceOnCaller(SimulationModel& m, const TracePlan& plan, const BlockTracer*
     }
     if (!EndsLaunchPoint(plan, block))
       continue;
-    if (block + 1 == plan.blocks && (leading || traceBlock != nullptr) && lastTracedBlock >= 0) {
+    if (block + 1 == plan.blocks && leading && lastTracedBlock >= 0) {
       RetraceRay(m, directions, outcomes, plan, lastTracedBlock, lastTracedEntry);
       LeaveLaunchPoint(m, plan, place.launchPoint);
     }
@@ -87,45 +82,15 @@ bool TraceOnCaller(SimulationModel& m, const TracePlan& plan, const BlockTracer*
   return true;
 }
 
-// Counts the workers' copies of the caller's model down to none. (A std::latch
-// would do, but its wait in the libstdc++ of MinGW-w64 12, for Windows, can miss
-// the last count and wait for ever.)
-class CopyCount {
- public:
-  explicit CopyCount(unsigned copies) : left_(copies) {}
-
-  void CountDown() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (--left_ == 0)
-      done_.notify_all();
-  }
-
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return left_ == 0; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  unsigned left_;
-};
-
 // What the workers of one run share with the caller.
 struct WorkerShare {
-  WorkerShare(const SimulationModel& m, const TracePlan& plan, unsigned workers,
-              const BlockTracer* traceBlock)
+  WorkerShare(const SimulationModel& m, const TracePlan& plan, unsigned workers)
       : ring(kSlotsPerWorker * static_cast<int32_t>(workers), plan.blockEntries, plan.blocks),
-        traceBlock(traceBlock),
-        leading(traceBlock != nullptr
-                    ? std::nullopt
-                    : LeadingStates::For(m, plan, LeadingStates::SlotsFor(plan, ring.Slots()))),
+        leading(LeadingStates::For(m, plan, LeadingStates::SlotsFor(plan, ring.Slots()))),
         retraceDirections(plan.fanEntries),
         workers(workers),
         copied(workers) {}
   OutcomeRing ring;
-  // How the blocks are traced, when not from their launch states.
-  const BlockTracer* traceBlock;
   // The rays' states on the leading mirrors, which the later passes take.
   std::optional<LeadingStates> leading;
   // For the run's last traced ray, which the caller traces again.
@@ -166,11 +131,8 @@ void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const Trac
     OutcomeBlock* outcomes = share.ring.AwaitFreeSlot(block);
     if (outcomes == nullptr)
       return;
-    if (share.traceBlock != nullptr)
-      (*share.traceBlock)(tracer, block, *outcomes);
-    else
-      TraceBlock(tracer, *directions, plan, LocateBlock(plan, block), *outcomes,
-                 share.leading ? &*share.leading : nullptr);
+    TraceBlock(tracer, *directions, plan, LocateBlock(plan, block), *outcomes,
+               share.leading ? &*share.leading : nullptr);
     share.ring.Publish(block);
   }
 }
@@ -211,15 +173,14 @@ bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& sh
 }
 
 bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
-                    const BlockTracer* traceBlock, const LaunchPointDone& onLaunchPointDone,
-                    const std::atomic<bool>* stop) {
+                    const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
   const unsigned workerCount =
       team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)));
   std::unique_ptr<WorkerShare> share;
   TracerTeam::Job job;
   try {
     if (workerCount > 0) {
-      share = std::make_unique<WorkerShare>(m, plan, workerCount, traceBlock);
+      share = std::make_unique<WorkerShare>(m, plan, workerCount);
       job = [&](SimulationModel& tracer) { TraceOnWorker(m, tracer, plan, *share, stop); };
     }
   } catch (const std::bad_alloc&) {
@@ -228,7 +189,7 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   // Without workers, or memory for them, the caller's thread traces alone; nothing
   // has been added yet, so the report is the same.
   if (share == nullptr)
-    return TraceOnCaller(m, plan, traceBlock, onLaunchPointDone, stop);
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
   team.Start(workerCount, std::move(job));
   share->copied.Wait();
   bool traced = false;
@@ -244,32 +205,20 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   const bool noWorkerHadMemory = share->workersWithoutMemory == workerCount;
   share.reset();
   if (!traced && noWorkerHadMemory && !Stopped(stop))
-    return TraceOnCaller(m, plan, traceBlock, onLaunchPointDone, stop);
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
   return traced;
-}
-
-// Every launch point, its blocks traced by traceBlock when given, else from their
-// launch states.
-bool TraceRun(SimulationModel& m, TracerTeam& team, const BlockTracer* traceBlock,
-              const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
-  const TracePlan plan = PlanTrace(m, team.Size());
-  if (plan.blocks == 0)
-    return TraceEachLaunchPoint(m, onLaunchPointDone, stop);
-  if (team.Size() <= 1)
-    return TraceOnCaller(m, plan, traceBlock, onLaunchPointDone, stop);
-  return TraceOnWorkers(m, plan, team, traceBlock, onLaunchPointDone, stop);
 }
 
 }  // namespace
 
 bool TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
                        const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
-  return TraceRun(m, team, nullptr, onLaunchPointDone, stop);
-}
-
-bool TraceLaunchPointsBy(SimulationModel& m, TracerTeam& team, const BlockTracer& traceBlock,
-                         const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
-  return TraceRun(m, team, &traceBlock, onLaunchPointDone, stop);
+  const TracePlan plan = PlanTrace(m, team.Size());
+  if (plan.blocks == 0)
+    return TraceEachLaunchPoint(m, onLaunchPointDone, stop);
+  if (team.Size() <= 1)
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
+  return TraceOnWorkers(m, plan, team, onLaunchPointDone, stop);
 }
 
 bool TraceLaunchPoints(SimulationModel& m, unsigned threads,

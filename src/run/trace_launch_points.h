@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "model/simulation_model.h"
-#include "run/trace_blocks.h"
 #include "run/tracer_team.h"
 
 namespace illumtrace {
@@ -29,17 +28,6 @@ using LaunchPointDone = std::function<void(int64_t done, int64_t total)>;
 bool TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
                        const LaunchPointDone& onLaunchPointDone,
                        const std::atomic<bool>* stop = nullptr);
-
-// Traces a block of the run's plan (PlanTrace for the team) onto the tracer's
-// model and records its outcomes, in place of TraceBlock.
-using BlockTracer = std::function<void(SimulationModel& tracer, int64_t block, OutcomeBlock& out)>;
-
-// The same with every block traced by traceBlock, which must give each traced
-// ray's outcome as TraceBlock does: for a variant that traces on from rays kept
-// from another run.
-bool TraceLaunchPointsBy(SimulationModel& m, TracerTeam& team, const BlockTracer& traceBlock,
-                         const LaunchPointDone& onLaunchPointDone,
-                         const std::atomic<bool>* stop = nullptr);
 
 // The same on a team of the given number of threads, kept for this run only.
 bool TraceLaunchPoints(SimulationModel& m, unsigned threads,

@@ -102,12 +102,7 @@ std::optional<std::string> VariantTracer::TraceOnFromKeptRays(
     const LaunchPointDone& onLaunchPointDone) {
   if (!kept_)
     return std::nullopt;
-  const KeptRays& kept = *kept_;
-  const BlockTracer traceBlock = [&kept](SimulationModel& tracer, int64_t block,
-                                         OutcomeBlock& out) {
-    kept.TraceBlock(tracer, block, out);
-  };
-  if (!TraceLaunchPointsBy(*model_, team_, traceBlock, onLaunchPointDone, &InterruptRequested()))
+  if (!kept_->TraceVariant(*model_, team_, onLaunchPointDone, &InterruptRequested()))
     return std::nullopt;
   return ComposeReport(*model_);
 }

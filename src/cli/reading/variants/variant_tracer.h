@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/variants/kept_rays.h"
 #include "model/simulation_model.h"
-#include "run/kept_rays.h"
 #include "run/trace_launch_points.h"
 #include "run/tracer_team.h"
 

@@ -1,15 +1,17 @@
-#include "run/kept_rays.h"
+#include "cli/reading/variants/kept_rays.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
-#include <memory>
+#include <mutex>
 
+#include "run/copy_count.h"
 #include "surfaces/trace_surfaces.h"
 #include "trace/launch_point.h"
 #include "trace/ray_weight.h"
 #include "trace/trace_source_point.h"
 
-namespace illumtrace {
+namespace illumtrace::cli {
 
 namespace {
 
@@ -49,18 +51,21 @@ bool SameSurface(const SimulationModel& a, const SimulationModel& b, int s) {
 // The rays of each block range of a pass that the launch point at each azimuth
 // traces: the weight depends on the azimuth and the fan entry alone.
 std::vector<int32_t> TracedPerRange(const SimulationModel& m, const TracePlan& plan) {
-  const auto scratchModel = std::make_unique<SimulationModel>(m);
-  SimulationModel& scratch = *scratchModel;
+  const auto scratch = std::make_unique<SimulationModel>(m);
   std::vector<int32_t> traced(static_cast<size_t>(plan.azimuths) * plan.blocksPerPass);
   for (int32_t k = 0; k < plan.azimuths; ++k) {
-    PlaceLaunchPoint(scratch, k);
-    const Transverse radial = RadialDirection(scratch.RX[0], scratch.RY[0]);
+    PlaceLaunchPoint(*scratch, k);
+    const Transverse radial = RadialDirection(scratch->RX[0], scratch->RY[0]);
     for (int32_t n = 1; n <= plan.fanEntries; ++n) {
       if (!IsDropped(RayWeight(FanDirectionTransverse(m.FAN_U[n], m.FAN_V[n]), radial)))
         ++traced[static_cast<size_t>(k) * plan.blocksPerPass + (n - 1) / plan.blockEntries];
     }
   }
   return traced;
+}
+
+bool StopRequested(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -80,20 +85,26 @@ double KeptRayBytes(const SimulationModel& m, const TracePlan& plan) {
   double perAxialPosition = 0;
   for (const int32_t traced : TracedPerRange(m, plan)) perAxialPosition += traced;
   const double rays = perAxialPosition * plan.passes * m.SRC_NZ;
-  return rays * sizeof(KeptRay) + static_cast<double>(plan.blocks + 1) * sizeof(int64_t);
+  return rays * (sizeof(KeptRay) + sizeof(RayOutcome)) +
+         static_cast<double>(plan.blocks) * (sizeof(int64_t) + sizeof(std::atomic<int64_t>));
 }
 
 KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface, TracerTeam& team,
                    const std::atomic<bool>* stop)
-    : plan_(plan), surface_(surface), first_(static_cast<size_t>(plan.blocks + 1)) {
+    : plan_(plan),
+      surface_(surface),
+      first_(static_cast<size_t>(plan.blocks + 1)),
+      tracedFor_(std::make_unique<std::atomic<int64_t>[]>(static_cast<size_t>(plan.blocks))) {
   const std::vector<int32_t> traced = TracedPerRange(m, plan);
   for (int64_t block = 0; block < plan.blocks; ++block) {
     const BlockPlace place = LocateBlock(plan, block);
     const int64_t azimuth = place.launchPoint % plan.azimuths;
     const int64_t range = (place.firstEntry - 1) / plan.blockEntries;
     first_[block + 1] = first_[block] + traced[azimuth * plan.blocksPerPass + range];
+    tracedFor_[block].store(-1, std::memory_order_relaxed);
   }
   rays_.resize(static_cast<size_t>(first_.back()));
+  outcomes_.resize(rays_.size());
 
   // The blocks are taken in turn by the team's threads, each on its own copy of
   // the model, and by this one when the team has none.
@@ -102,7 +113,7 @@ KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface,
   const auto keepBlocks = [&](SimulationModel& tracer) {
     FanDirections directions(plan.fanEntries);
     for (;;) {
-      if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      if (StopRequested(stop)) {
         halted = true;
         return;
       }
@@ -147,17 +158,90 @@ void KeptRays::KeepBlock(SimulationModel& tracer, FanDirections& directions, int
   }
 }
 
-void KeptRays::TraceBlock(SimulationModel& tracer, int64_t block, OutcomeBlock& out) const {
+void KeptRays::TraceBlock(SimulationModel& tracer, int64_t block) {
   const BlockPlace place = LocateBlock(plan_, block);
   SetUpLaunchPoint(tracer, plan_, place.launchPoint);
   LoadIndexColumn(tracer, place.pass);
-  int32_t count = 0;
   for (int64_t i = first_[block]; i < first_[block + 1]; ++i) {
     const KeptRay& ray = rays_[i];
-    out.outcomes[count++] = TraceRayOnFrom(tracer, surface_, ray.state, ray.rayOk, ray.weight);
+    outcomes_[i] = TraceRayOnFrom(tracer, surface_, ray.state, ray.rayOk, ray.weight);
   }
-  out.count = count;
-  out.lastTracedEntry = count > 0 ? rays_[first_[block + 1] - 1].entry : 0;
 }
 
-}  // namespace illumtrace
+void KeptRays::AddBlock(SimulationModel& m, int64_t block) const {
+  for (int64_t i = first_[block]; i < first_[block + 1]; ++i) AccumulateRay(m, outcomes_[i]);
+}
+
+bool KeptRays::TraceVariant(SimulationModel& m, TracerTeam& team,
+                            const LaunchPointDone& onLaunchPointDone,
+                            const std::atomic<bool>* stop) {
+  const int64_t variant = variants_++;
+  std::atomic<int64_t> next{0};       // the next block to trace
+  std::atomic<int64_t> nextToAdd{0};  // the block the adder waits for
+  std::atomic<bool> halted{false};
+  std::mutex mutex;
+  std::condition_variable blockTraced;
+  // Traces the next block not yet taken; false once none is left or stopped.
+  const auto traceNext = [&](SimulationModel& tracer) {
+    if (StopRequested(stop)) {
+      halted = true;
+      const std::lock_guard lock(mutex);
+      blockTraced.notify_all();
+      return false;
+    }
+    const int64_t block = next.fetch_add(1);
+    if (block >= plan_.blocks)
+      return false;
+    TraceBlock(tracer, block);
+    tracedFor_[block].store(variant);
+    if (nextToAdd.load() == block) {
+      const std::lock_guard lock(mutex);
+      blockTraced.notify_one();
+    }
+    return true;
+  };
+
+  // The team's threads trace on copies of the model; this thread adds the
+  // blocks in order, and traces one whenever the next to add is not ready.
+  const unsigned workers =
+      team.Size() > 1
+          ? team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size() - 1, plan_.blocks)))
+          : 0;
+  CopyCount copied(workers);
+  if (workers > 0) {
+    team.Start(workers, [&](SimulationModel& tracer) {
+      tracer = m;
+      copied.CountDown();
+      while (traceNext(tracer)) {
+      }
+    });
+  }
+  copied.Wait();
+  bool complete = true;
+  for (int64_t block = 0; block < plan_.blocks;) {
+    if (tracedFor_[block].load() == variant) {
+      AddBlock(m, block);
+      if (EndsLaunchPoint(plan_, block)) {
+        const int64_t launchPoint = block / plan_.blocksPerLaunchPoint;
+        LeaveLaunchPoint(m, plan_, launchPoint);
+        if (onLaunchPointDone)
+          onLaunchPointDone(launchPoint + 1, plan_.launchPoints);
+      }
+      nextToAdd.store(++block);
+      continue;
+    }
+    if (halted || !traceNext(m)) {
+      std::unique_lock lock(mutex);
+      blockTraced.wait(lock, [&] { return halted || tracedFor_[block].load() == variant; });
+    }
+    if (halted) {
+      complete = false;
+      break;
+    }
+  }
+  if (workers > 0)
+    team.Finish();
+  return complete;
+}
+
+}  // namespace illumtrace::cli
