@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "bench_sheets.h"
+#include "bench_timing.h"
 #include "cli/reading/sweep/sweep_plan.h"
 #include "cli/reading/variants/variant_tracer.h"
 #include "input/read_input_sheet.h"
@@ -54,27 +55,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
+using illumtrace::bench::FileBytes;
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
 
 constexpr int kVariants = 11;
 constexpr double kMediumShareGoal = 0.95;
 
 bool failed = false;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Runs the ways of one round in turn, reversed every other round, and keeps
 // each way's time.
