@@ -1,9 +1,10 @@
 // What a variant costs, and what the threads give, side by side in one process:
 //
 //   Variants/CELL  11 variants of the example sheet with CELL swept, per variant:
-//                  traced as a sweep traces them, on from the rays kept once on
-//                  the last surface that they all trace alike (the keeping
-//                  included), against full traces of the same variant sheets,
+//                  traced as a sweep traces them, in turn and overlapped, on
+//                  from the rays kept once on the last surface that they all
+//                  trace alike (the keeping included), against full traces of
+//                  the same variant sheets one by one,
 //                  on one team of every hardware thread. Counters:
 //                    shared_s, full_s  seconds per variant
 //                    ratio             shared_s / full_s; goal: at most 0.3 for
@@ -91,7 +92,10 @@ void BenchVariants(benchmark::State& state, VariantSweep* sweep) {
       {"shared",
        [&] {
          note = shared.ShareRaysOf(sweep->sheets);
-         for (int v = 0; v < kVariants; ++v) sharedReports[v] = shared.Trace(sweep->sheets[v]);
+         shared.TraceInTurn(sweep->sheets, [&](size_t v, const std::string& report) {
+           sharedReports[v] = report;
+           return true;
+         });
        }},
       {"full",
        [&] {

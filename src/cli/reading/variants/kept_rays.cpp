@@ -85,8 +85,8 @@ double KeptRayBytes(const SimulationModel& m, const TracePlan& plan) {
   double perAxialPosition = 0;
   for (const int32_t traced : TracedPerRange(m, plan)) perAxialPosition += traced;
   const double rays = perAxialPosition * plan.passes * m.SRC_NZ;
-  return rays * (sizeof(KeptRay) + sizeof(RayOutcome)) +
-         static_cast<double>(plan.blocks) * (sizeof(int64_t) + sizeof(std::atomic<int64_t>));
+  return rays * (sizeof(KeptRay) + 2 * sizeof(RayOutcome)) +
+         static_cast<double>(plan.blocks) * (sizeof(int64_t) + 2 * sizeof(std::atomic<int64_t>));
 }
 
 KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface, TracerTeam& team,
@@ -94,17 +94,18 @@ KeptRays::KeptRays(const SimulationModel& m, const TracePlan& plan, int surface,
     : plan_(plan),
       surface_(surface),
       first_(static_cast<size_t>(plan.blocks + 1)),
-      tracedFor_(std::make_unique<std::atomic<int64_t>[]>(static_cast<size_t>(plan.blocks))) {
+      tracedFor_{std::make_unique<std::atomic<int64_t>[]>(static_cast<size_t>(plan.blocks)),
+                 std::make_unique<std::atomic<int64_t>[]>(static_cast<size_t>(plan.blocks))} {
   const std::vector<int32_t> traced = TracedPerRange(m, plan);
   for (int64_t block = 0; block < plan.blocks; ++block) {
     const BlockPlace place = LocateBlock(plan, block);
     const int64_t azimuth = place.launchPoint % plan.azimuths;
     const int64_t range = (place.firstEntry - 1) / plan.blockEntries;
     first_[block + 1] = first_[block] + traced[azimuth * plan.blocksPerPass + range];
-    tracedFor_[block].store(-1, std::memory_order_relaxed);
+    for (auto& tracedFor : tracedFor_) tracedFor[block].store(-1, std::memory_order_relaxed);
   }
   rays_.resize(static_cast<size_t>(first_.back()));
-  outcomes_.resize(rays_.size());
+  for (auto& outcomes : outcomes_) outcomes.resize(rays_.size());
 
   // The blocks are taken in turn by the team's threads, each on its own copy of
   // the model, and by this one when the team has none.
@@ -158,90 +159,148 @@ void KeptRays::KeepBlock(SimulationModel& tracer, FanDirections& directions, int
   }
 }
 
-void KeptRays::TraceBlock(SimulationModel& tracer, int64_t block) {
+void KeptRays::TraceBlock(SimulationModel& tracer, int64_t block,
+                          std::vector<RayOutcome>& outcomes) const {
   const BlockPlace place = LocateBlock(plan_, block);
   SetUpLaunchPoint(tracer, plan_, place.launchPoint);
   LoadIndexColumn(tracer, place.pass);
   for (int64_t i = first_[block]; i < first_[block + 1]; ++i) {
     const KeptRay& ray = rays_[i];
-    outcomes_[i] = TraceRayOnFrom(tracer, surface_, ray.state, ray.rayOk, ray.weight);
+    outcomes[i] = TraceRayOnFrom(tracer, surface_, ray.state, ray.rayOk, ray.weight);
   }
 }
 
-void KeptRays::AddBlock(SimulationModel& m, int64_t block) const {
-  for (int64_t i = first_[block]; i < first_[block + 1]; ++i) AccumulateRay(m, outcomes_[i]);
+void KeptRays::AddBlock(SimulationModel& m, int64_t block,
+                        const std::vector<RayOutcome>& outcomes) const {
+  for (int64_t i = first_[block]; i < first_[block + 1]; ++i) AccumulateRay(m, outcomes[i]);
 }
 
-bool KeptRays::TraceVariant(SimulationModel& m, TracerTeam& team,
-                            const LaunchPointDone& onLaunchPointDone,
-                            const std::atomic<bool>* stop) {
-  const int64_t variant = variants_++;
-  std::atomic<int64_t> next{0};       // the next block to trace
+int64_t KeptRays::TraceVariants(int64_t count, TracerTeam& team, const Variants& variants,
+                                const std::atomic<bool>* stop) {
+  if (count < 1)
+    return 0;
+  const int64_t blocks = plan_.blocks;
+  const int64_t serial = variants_;
+  variants_ += count;
+  // Variant v's prepared model, read by the threads as they begin its blocks,
+  // lies in slot v % 3; its outcomes in buffer v % 2. Variant v may be traced
+  // once it is prepared and variant v - 2 is added and taken: then no thread
+  // reads its buffer or the model of v - 3 any more.
+  std::unique_ptr<SimulationModel> prepared[3];
+  for (auto& model : prepared) model = std::make_unique<SimulationModel>();
+  const auto sums = std::make_unique<SimulationModel>();
+  std::atomic<int64_t> next{0};       // the next block to trace, counted over every variant
   std::atomic<int64_t> nextToAdd{0};  // the block the adder waits for
+  std::atomic<int64_t> open{-1};      // the last variant whose blocks may be traced
+  std::atomic<int64_t> end{count};    // the variants to trace
   std::atomic<bool> halted{false};
   std::mutex mutex;
   std::condition_variable blockTraced;
-  // Traces the next block not yet taken; false once none is left or stopped.
-  const auto traceNext = [&](SimulationModel& tracer) {
+  std::condition_variable variantOpened;
+  const auto halt = [&] {
+    halted = true;
+    const std::lock_guard lock(mutex);
+    blockTraced.notify_all();
+    variantOpened.notify_all();
+  };
+  // Traces the next block not yet taken on the tracer, which holds the model of
+  // variant `current` (copied anew for another); false once none is left or
+  // stopped. With `waits`, waits for the block's variant to open.
+  const auto traceNext = [&](SimulationModel& tracer, int64_t& current, bool waits) {
     if (StopRequested(stop)) {
-      halted = true;
-      const std::lock_guard lock(mutex);
-      blockTraced.notify_all();
+      halt();
       return false;
     }
-    const int64_t block = next.fetch_add(1);
-    if (block >= plan_.blocks)
-      return false;
-    TraceBlock(tracer, block);
-    tracedFor_[block].store(variant);
+    int64_t block = next.load();
+    do {
+      if (block >= end.load() * blocks || (!waits && block / blocks > open.load()))
+        return false;
+    } while (!next.compare_exchange_weak(block, block + 1));
+    const int64_t variant = block / blocks;
+    if (variant > open.load()) {
+      std::unique_lock lock(mutex);
+      variantOpened.wait(lock, [&] { return halted || variant <= open.load() || variant >= end; });
+      if (halted || variant >= end)
+        return false;
+    }
+    if (variant != current) {
+      tracer = *prepared[variant % 3];
+      current = variant;
+    }
+    TraceBlock(tracer, block % blocks, outcomes_[variant % 2]);
+    tracedFor_[variant % 2][block % blocks].store(serial + variant);
     if (nextToAdd.load() == block) {
       const std::lock_guard lock(mutex);
       blockTraced.notify_one();
     }
     return true;
   };
+  // Prepares variant v and opens it, or ends the variants before it.
+  const auto openVariant = [&](int64_t variant) {
+    if (variant >= end)
+      return;
+    if (!variants.prepare(variant, *prepared[variant % 3])) {
+      end = variant;
+    } else {
+      open = variant;
+    }
+    const std::lock_guard lock(mutex);
+    variantOpened.notify_all();
+  };
 
-  // The team's threads trace on copies of the model; this thread adds the
-  // blocks in order, and traces one whenever the next to add is not ready.
+  openVariant(0);
+  openVariant(1);
   const unsigned workers =
       team.Size() > 1
-          ? team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size() - 1, plan_.blocks)))
+          ? team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size() - 1, end * blocks)))
           : 0;
-  CopyCount copied(workers);
   if (workers > 0) {
     team.Start(workers, [&](SimulationModel& tracer) {
-      tracer = m;
-      copied.CountDown();
-      while (traceNext(tracer)) {
+      int64_t current = -1;
+      while (traceNext(tracer, current, true)) {
       }
     });
   }
-  copied.Wait();
-  bool complete = true;
-  for (int64_t block = 0; block < plan_.blocks;) {
-    if (tracedFor_[block].load() == variant) {
-      AddBlock(m, block);
-      if (EndsLaunchPoint(plan_, block)) {
-        const int64_t launchPoint = block / plan_.blocksPerLaunchPoint;
-        LeaveLaunchPoint(m, plan_, launchPoint);
-        if (onLaunchPointDone)
-          onLaunchPointDone(launchPoint + 1, plan_.launchPoints);
+  // This thread adds the blocks in order, and traces one whenever the next to add
+  // is not ready.
+  const auto callerTracer = std::make_unique<SimulationModel>();
+  int64_t callerCurrent = -1;
+  int64_t variantsDone = 0;
+  for (int64_t block = 0; block < end * blocks && !halted;) {
+    const int64_t variant = block / blocks;
+    const int64_t inVariant = block % blocks;
+    if (tracedFor_[variant % 2][inVariant].load() != serial + variant) {
+      if (!traceNext(*callerTracer, callerCurrent, false)) {
+        std::unique_lock lock(mutex);
+        blockTraced.wait(lock, [&] {
+          return halted || tracedFor_[variant % 2][inVariant].load() == serial + variant;
+        });
       }
-      nextToAdd.store(++block);
       continue;
     }
-    if (halted || !traceNext(m)) {
-      std::unique_lock lock(mutex);
-      blockTraced.wait(lock, [&] { return halted || tracedFor_[block].load() == variant; });
+    if (inVariant == 0)
+      *sums = *prepared[variant % 3];
+    AddBlock(*sums, inVariant, outcomes_[variant % 2]);
+    nextToAdd.store(++block);
+    if (EndsLaunchPoint(plan_, inVariant)) {
+      const int64_t launchPoint = inVariant / plan_.blocksPerLaunchPoint;
+      LeaveLaunchPoint(*sums, plan_, launchPoint);
+      if (variants.onLaunchPointDone)
+        variants.onLaunchPointDone(variant, launchPoint + 1, plan_.launchPoints);
     }
-    if (halted) {
-      complete = false;
-      break;
+    if (block % blocks != 0)
+      continue;
+    ++variantsDone;
+    if (!variants.done(variant, *sums)) {
+      end = variant + 1;
+      const std::lock_guard lock(mutex);
+      variantOpened.notify_all();
     }
+    openVariant(variant + 2);
   }
   if (workers > 0)
     team.Finish();
-  return complete;
+  return variantsDone;
 }
 
 }  // namespace illumtrace::cli

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct KeptRay {
 };
 
 // The bytes that KeptRays takes for the prepared model's run on the plan, kept
-// on whichever surface: per traced ray, the kept ray and a variant's outcome.
+// on whichever surface: per traced ray, the kept ray and two variants' outcomes.
 double KeptRayBytes(const SimulationModel& m, const TracePlan& plan);
 
 // The traced rays of one run on one surface, by block of the run's plan, in the
@@ -56,28 +57,44 @@ class KeptRays {
     return stopped_;
   }
 
-  // Traces every kept ray on through the later surfaces of the prepared model,
-  // a variant's, on the team's threads and this one, and adds them to its
-  // accumulators in the run's order, calling onLaunchPointDone after each launch
-  // point with the launch point in the model, as the run does. The blocks are
-  // traced in any order and never wait for the adding. False once *stop (when
-  // given) turned true first, the accumulators holding part of the run.
-  bool TraceVariant(SimulationModel& m, TracerTeam& team, const LaunchPointDone& onLaunchPointDone,
-                    const std::atomic<bool>* stop);
+  // How variants traced in turn are given and taken. `prepare(v, m)` prepares
+  // variant v's model (sheet read, fan built), on the calling thread, before any
+  // of its blocks is traced; false ends the variants before v. `done(v, m)` is
+  // called once variant v's rays are all added to m, in order; false ends the
+  // variants after v. onLaunchPointDone(v, done, total) is called after each
+  // launch point of variant v with the launch point in the model, as the run
+  // calls it.
+  struct Variants {
+    std::function<bool(int64_t variant, SimulationModel& m)> prepare;
+    std::function<bool(int64_t variant, SimulationModel& m)> done;
+    std::function<void(int64_t variant, int64_t done, int64_t total)> onLaunchPointDone;
+  };
+
+  // Traces every kept ray on through the later surfaces of each variant in
+  // turn, on the team's threads and this one, and adds them to the variant's
+  // accumulators in the run's order. The blocks are traced in any order and
+  // never wait for the adding, and the threads go on with the next variant's
+  // blocks while the last ones of a variant are added and it is taken: two
+  // variants are traced at once, and three models prepared. Returns the number
+  // of variants done: fewer than `count` once *stop (when given) turned true or
+  // a callback said so.
+  int64_t TraceVariants(int64_t count, TracerTeam& team, const Variants& variants,
+                        const std::atomic<bool>* stop);
 
  private:
   void KeepBlock(SimulationModel& tracer, FanDirections& directions, int64_t block);
-  void TraceBlock(SimulationModel& tracer, int64_t block);
-  void AddBlock(SimulationModel& m, int64_t block) const;
+  void TraceBlock(SimulationModel& tracer, int64_t block, std::vector<RayOutcome>& outcomes) const;
+  void AddBlock(SimulationModel& m, int64_t block, const std::vector<RayOutcome>& outcomes) const;
 
   const TracePlan plan_;
   const int surface_;
   std::vector<int64_t> first_;  // the first kept ray of each block, and the end
   std::vector<KeptRay> rays_;
-  std::vector<RayOutcome> outcomes_;  // the variant's, ray by ray
-  // The variant whose outcomes each block holds, by serial number.
-  std::unique_ptr<std::atomic<int64_t>[]> tracedFor_;
-  int64_t variants_ = 0;
+  // Two variants' outcomes, ray by ray, and by block the variant whose outcomes
+  // each holds, by serial number.
+  std::vector<RayOutcome> outcomes_[2];
+  std::unique_ptr<std::atomic<int64_t>[]> tracedFor_[2];
+  int64_t variants_ = 0;  // serial numbers given so far
   bool stopped_ = false;
 };
 

@@ -74,18 +74,26 @@ std::string VariantTracer::ShareRaysOf(const std::vector<std::string>& sheets) {
              "rays kept on surface " + std::to_string(shared) + " (" + Megabytes(bytes) + ")";
 }
 
+bool VariantTracer::SharesWithKept(const SimulationModel& m) const {
+  if (LastSharedSurface(*reference_, m) < sharedSurface_)
+    return false;
+  if (!kept_)
+    return true;
+  const TracePlan plan = PlanTrace(m, team_.Size());
+  const TracePlan& keptPlan = kept_->Plan();
+  return plan.blocks == keptPlan.blocks && plan.blockEntries == keptPlan.blockEntries &&
+         plan.blocksPerPass == keptPlan.blocksPerPass;
+}
+
 bool VariantTracer::SharesKeptRays() {
   PrepareSheet(*model_, kInputSheetName);
-  if (LastSharedSurface(*reference_, *model_) < sharedSurface_)
+  if (!SharesWithKept(*model_))
     return false;
-  const TracePlan plan = PlanTrace(*model_, team_.Size());
-  if (kept_) {
-    const TracePlan& keptPlan = kept_->Plan();
-    return plan.blocks == keptPlan.blocks && plan.blockEntries == keptPlan.blockEntries &&
-           plan.blocksPerPass == keptPlan.blocksPerPass;
-  }
+  if (kept_)
+    return true;
   try {
-    kept_.emplace(*model_, plan, sharedSurface_, team_, &InterruptRequested());
+    kept_.emplace(*model_, PlanTrace(*model_, team_.Size()), sharedSurface_, team_,
+                  &InterruptRequested());
   } catch (const std::bad_alloc&) {
     kept_.reset();
     sharedSurface_ = 0;
@@ -98,24 +106,86 @@ bool VariantTracer::SharesKeptRays() {
   return true;
 }
 
-std::optional<std::string> VariantTracer::TraceOnFromKeptRays(
-    const LaunchPointDone& onLaunchPointDone) {
+int64_t VariantTracer::TraceOnFromKeptRays(const std::vector<std::string>& sheets, size_t first,
+                                           const ReportInTurn& onReport,
+                                           const ProgressInTurn& onLaunchPointDone) {
   if (!kept_)
-    return std::nullopt;
-  if (!kept_->TraceVariant(*model_, team_, onLaunchPointDone, &InterruptRequested()))
-    return std::nullopt;
-  return ComposeReport(*model_);
+    return 0;
+  KeptRays::Variants variants;
+  variants.prepare = [&](int64_t variant, SimulationModel& m) {
+    if (variant == 0) {
+      m = *model_;
+      return true;
+    }
+    const size_t index = first + static_cast<size_t>(variant);
+    if (index >= sheets.size())
+      return false;
+    WriteFileBytes(PathOf(kInputSheetName), sheets[index], "variant sheet");
+    PrepareSheet(m, kInputSheetName);
+    return SharesWithKept(m);
+  };
+  variants.done = [&](int64_t variant, SimulationModel& m) {
+    return onReport(first + static_cast<size_t>(variant), ComposeReport(m));
+  };
+  variants.onLaunchPointDone = [&](int64_t variant, int64_t done, int64_t total) {
+    if (onLaunchPointDone)
+      onLaunchPointDone(first + static_cast<size_t>(variant), done, total);
+  };
+  return kept_->TraceVariants(static_cast<int64_t>(sheets.size() - first), team_, variants,
+                              &InterruptRequested());
+}
+
+bool VariantTracer::TraceInTurn(const std::vector<std::string>& sheets,
+                                const ReportInTurn& onReport,
+                                const ProgressInTurn& onLaunchPointDone) {
+  bool goOn = true;
+  const ReportInTurn take = [&](size_t index, const std::string& report) {
+    return goOn = onReport(index, report);
+  };
+  for (size_t index = 0; index < sheets.size() && goOn;) {
+    WriteFileBytes(PathOf(kInputSheetName), sheets[index], "variant sheet");
+    if (InterruptRequested())
+      return false;
+    if (sharedSurface_ > 0 && SharesKeptRays()) {
+      // Those that share the kept rays, overlapped, up to one that does not.
+      const int64_t done = TraceOnFromKeptRays(sheets, index, take, onLaunchPointDone);
+      if (InterruptRequested())
+        return false;
+      index += static_cast<size_t>(done);
+      if (done == 0)
+        return false;
+      continue;
+    }
+    const std::optional<std::string> report = TraceWhole([&](int64_t done, int64_t total) {
+      if (onLaunchPointDone)
+        onLaunchPointDone(index, done, total);
+    });
+    if (!report)
+      return false;
+    take(index++, *report);
+  }
+  return true;
 }
 
 std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
                                                 const LaunchPointDone& onLaunchPointDone) {
+  std::optional<std::string> report;
+  TraceInTurn(
+      {sheet},
+      [&](size_t, const std::string& bytes) {
+        report = bytes;
+        return true;
+      },
+      [&](size_t, int64_t done, int64_t total) {
+        if (onLaunchPointDone)
+          onLaunchPointDone(done, total);
+      });
+  return report;
+}
+
+std::optional<std::string> VariantTracer::TraceWhole(const LaunchPointDone& onLaunchPointDone) {
   const std::string sheetPath = PathOf(kInputSheetName);
   const std::string reportPath = PathOf(kReportName);
-  WriteFileBytes(sheetPath, sheet, "variant sheet");
-  if (InterruptRequested())
-    return std::nullopt;
-  if (sharedSurface_ > 0 && SharesKeptRays())
-    return TraceOnFromKeptRays(onLaunchPointDone);
   // The run writes a report or fails; the last variant's can never pass for this one's.
   std::error_code ignored;
   std::filesystem::remove(reportPath, ignored);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,18 @@ class VariantTracer {
   std::optional<std::string> Trace(const std::string& sheet,
                                    const LaunchPointDone& onLaunchPointDone = {});
 
+  // Traces the sheets in turn and hands each report to onReport, in order, as
+  // Trace gives it; onReport returns whether to go on. The sheets that trace on
+  // from kept rays are overlapped: the threads go on with the next sheet's rays
+  // while the last ones of a sheet are added and its report is taken.
+  // onLaunchPointDone(index, done, total) is called as the run calls it. False
+  // when an interrupt stopped a sheet, the reports before it handed on; throws
+  // CommandError as Trace does.
+  using ReportInTurn = std::function<bool(size_t index, const std::string& report)>;
+  using ProgressInTurn = std::function<void(size_t index, int64_t done, int64_t total)>;
+  bool TraceInTurn(const std::vector<std::string>& sheets, const ReportInTurn& onReport,
+                   const ProgressInTurn& onLaunchPointDone = {});
+
   // Declares the variants to come by sheets that between them change every cell
   // that any of them changes (the sheet as given and a variant of each cell's
   // value will do): from now on, every traced sheet that changes nothing up to
@@ -58,12 +72,21 @@ class VariantTracer {
   // Reads the sheet of that name in the scratch folder into the model as a run
   // does.
   void PrepareSheet(SimulationModel& m, const char* name);
+  // Whether the prepared model may trace on from the kept rays, or from those
+  // that it would keep.
+  bool SharesWithKept(const SimulationModel& m) const;
   // Whether the sheet written in the scratch folder, prepared into model_, may
   // trace on from the kept rays; keeps them first if none are (and none are
   // after an interrupt while keeping). False also when there is not the memory,
   // and every later sheet is then traced whole.
   bool SharesKeptRays();
-  std::optional<std::string> TraceOnFromKeptRays(const LaunchPointDone& onLaunchPointDone);
+  // The sheets from `first` on that share the kept rays, the first prepared in
+  // model_, traced on from them in turn; the number traced.
+  int64_t TraceOnFromKeptRays(const std::vector<std::string>& sheets, size_t first,
+                              const ReportInTurn& onReport,
+                              const ProgressInTurn& onLaunchPointDone);
+  // The sheet written in the scratch folder traced whole with the server's run.
+  std::optional<std::string> TraceWhole(const LaunchPointDone& onLaunchPointDone);
 
   std::string folder_;
   TracerTeam team_;

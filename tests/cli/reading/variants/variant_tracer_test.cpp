@@ -68,11 +68,51 @@ TEST(VariantTracer, VariantsTracedOnFromKeptRaysGiveTheirFullRunsReports) {
       VariantTracer tracer(threads);
       const std::vector<std::string> declared(sheets.begin(), sheets.end() - 1);
       EXPECT_EQ(tracer.ShareRaysOf(declared).find(variants.note), 0u) << tracer.SharingNote();
-      // The first variant comes again after the outsider.
-      for (const size_t i : {size_t{0}, size_t{1}, sheets.size() - 1, size_t{0}})
-        EXPECT_EQ(tracer.Trace(sheets[i]), fullReports[i]) << i;
+      // The first variant comes again after the outsider, one by one, then all
+      // in turn, overlapped but for the outsider.
+      const std::vector<size_t> order{0, 1, sheets.size() - 1, 0};
+      for (const size_t i : order) EXPECT_EQ(tracer.Trace(sheets[i]), fullReports[i]) << i;
+      std::vector<std::string> inTurn;
+      std::vector<std::string> expected;
+      for (const size_t i : order) {
+        inTurn.push_back(sheets[i]);
+        expected.push_back(fullReports[i]);
+      }
+      std::vector<std::string> reports;
+      EXPECT_TRUE(tracer.TraceInTurn(inTurn, [&](size_t index, const std::string& report) {
+        EXPECT_EQ(index, reports.size());
+        reports.push_back(report);
+        return true;
+      }));
+      EXPECT_EQ(reports, expected);
     }
   }
+}
+
+// Sheets traced in turn stop where the taker of their reports says so, and
+// progress comes for each sheet in order, its launch points all done.
+TEST(VariantTracer, SheetsInTurnStopWhereTheTakerSays) {
+  std::vector<std::string> sheets;
+  for (const char* distance : {"100", "105", "110", "115", "120"})
+    sheets.push_back(ReplaceCellText(SmallExample(), 26, 2, distance));
+  VariantTracer tracer(4);
+  tracer.ShareRaysOf(sheets);
+  std::vector<size_t> taken;
+  std::vector<std::pair<size_t, int64_t>> progress;
+  EXPECT_TRUE(tracer.TraceInTurn(
+      sheets,
+      [&](size_t index, const std::string&) {
+        taken.push_back(index);
+        return index < 2;
+      },
+      [&](size_t index, int64_t done, int64_t total) {
+        EXPECT_EQ(total, 3);
+        progress.emplace_back(index, done);
+      }));
+  EXPECT_EQ(taken, (std::vector<size_t>{0, 1, 2}));
+  ASSERT_GE(progress.size(), 9u);
+  for (size_t i = 0; i < 9; ++i)
+    EXPECT_EQ(progress[i], std::make_pair(i / 3, static_cast<int64_t>(i % 3 + 1)));
 }
 
 // The rays are kept behind an aperture that blocks some of them: the blocked
