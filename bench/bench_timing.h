@@ -1,7 +1,6 @@
+// What the benchmarks share to time their rounds: a piece of work's seconds,
+// the median over the rounds, and a file's bytes to compare.
 #pragma once
-
-// What the benchmarks time with: a piece of work's seconds, the median of a
-// round's times, and a file's bytes for comparing reports.
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@ inline double SecondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The middle value (the upper of the two middle ones of an even count); 0 of none.
 inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];

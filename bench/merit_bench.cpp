@@ -30,6 +30,9 @@
 
 namespace {
 
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
+
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
 using illumtrace::bench::Median;

@@ -38,6 +38,10 @@
 
 namespace {
 
+using illumtrace::bench::FileBytes;
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
+
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
 using illumtrace::bench::FileBytes;
