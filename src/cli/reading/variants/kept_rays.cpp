@@ -262,41 +262,49 @@ int64_t KeptRays::TraceVariants(int64_t count, TracerTeam& team, const Variants&
     });
   }
   // This thread adds the blocks in order, and traces one whenever the next to add
-  // is not ready.
+  // is not ready. A callback that throws ends the variants; the threads must be
+  // done with them first.
   const auto callerTracer = std::make_unique<SimulationModel>();
   int64_t callerCurrent = -1;
   int64_t variantsDone = 0;
-  for (int64_t block = 0; block < end * blocks && !halted;) {
-    const int64_t variant = block / blocks;
-    const int64_t inVariant = block % blocks;
-    if (tracedFor_[variant % 2][inVariant].load() != serial + variant) {
-      if (!traceNext(*callerTracer, callerCurrent, false)) {
-        std::unique_lock lock(mutex);
-        blockTraced.wait(lock, [&] {
-          return halted || tracedFor_[variant % 2][inVariant].load() == serial + variant;
-        });
+  try {
+    for (int64_t block = 0; block < end * blocks && !halted;) {
+      const int64_t variant = block / blocks;
+      const int64_t inVariant = block % blocks;
+      if (tracedFor_[variant % 2][inVariant].load() != serial + variant) {
+        if (!traceNext(*callerTracer, callerCurrent, false)) {
+          std::unique_lock lock(mutex);
+          blockTraced.wait(lock, [&] {
+            return halted || tracedFor_[variant % 2][inVariant].load() == serial + variant;
+          });
+        }
+        continue;
       }
-      continue;
+      if (inVariant == 0)
+        *sums = *prepared[variant % 3];
+      AddBlock(*sums, inVariant, outcomes_[variant % 2]);
+      nextToAdd.store(++block);
+      if (EndsLaunchPoint(plan_, inVariant)) {
+        const int64_t launchPoint = inVariant / plan_.blocksPerLaunchPoint;
+        LeaveLaunchPoint(*sums, plan_, launchPoint);
+        if (variants.onLaunchPointDone)
+          variants.onLaunchPointDone(variant, launchPoint + 1, plan_.launchPoints);
+      }
+      if (block % blocks != 0)
+        continue;
+      ++variantsDone;
+      if (!variants.done(variant, *sums)) {
+        end = variant + 1;
+        const std::lock_guard lock(mutex);
+        variantOpened.notify_all();
+      }
+      openVariant(variant + 2);
     }
-    if (inVariant == 0)
-      *sums = *prepared[variant % 3];
-    AddBlock(*sums, inVariant, outcomes_[variant % 2]);
-    nextToAdd.store(++block);
-    if (EndsLaunchPoint(plan_, inVariant)) {
-      const int64_t launchPoint = inVariant / plan_.blocksPerLaunchPoint;
-      LeaveLaunchPoint(*sums, plan_, launchPoint);
-      if (variants.onLaunchPointDone)
-        variants.onLaunchPointDone(variant, launchPoint + 1, plan_.launchPoints);
-    }
-    if (block % blocks != 0)
-      continue;
-    ++variantsDone;
-    if (!variants.done(variant, *sums)) {
-      end = variant + 1;
-      const std::lock_guard lock(mutex);
-      variantOpened.notify_all();
-    }
-    openVariant(variant + 2);
+  } catch (...) {
+    halt();
+    if (workers > 0)
+      team.Finish();
+    throw;
   }
   if (workers > 0)
     team.Finish();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,18 @@ TEST(VariantTracer, SheetsInTurnStopWhereTheTakerSays) {
   ASSERT_GE(progress.size(), 9u);
   for (size_t i = 0; i < 9; ++i)
     EXPECT_EQ(progress[i], std::make_pair(i / 3, static_cast<int64_t>(i % 3 + 1)));
+
+  // A taker that throws (a report that cannot be written) ends the turn with
+  // its error, and the tracer traces on as before.
+  EXPECT_THROW(tracer.TraceInTurn(sheets,
+                                  [](size_t index, const std::string&) {
+                                    if (index == 1)
+                                      throw std::runtime_error("disk full");
+                                    return true;
+                                  }),
+               std::runtime_error);
+  TempFolder folder;
+  EXPECT_EQ(tracer.Trace(sheets[4]), FullReport(sheets[4], folder));
 }
 
 // The rays are kept behind an aperture that blocks some of them: the blocked
