@@ -239,7 +239,13 @@ TEST_F(ParallelRun, SheetsWithALeadingMirrorGiveThePlainLoopsReportAndModelOnAny
                 {.curv = -0.001, .dist = 20, .type = 9, .par1 = 0.05, .indices = {1, 1.4, 1.7}},
                 {.curv = 0.05, .dist = 20, .type = 1, .indices = {1.5, 1.6, 1.8}},
                 {.type = 1, .indices = {1, 1, 1}}}),
-           "two-mirrors.txt")}};
+           "two-mirrors.txt")},
+      {"mirrors alone",
+       WriteSheetFile(
+           SheetText(SmallRun(), {{.dist = 8, .indices = {1, 1, 1}},
+                                  {.curv = 0.0625, .dist = 30, .type = 3, .indices = {1, 1.2, 1}},
+                                  {.curv = -0.001, .type = 2, .indices = {1, 1, 1}}}),
+           "mirrors-alone.txt")}};
   for (const auto& [name, sheet] : sheets) {
     SCOPED_TRACE(name);
     const RunResult plain = RunPlainly(sheet);
