@@ -17,9 +17,9 @@ namespace illumtrace::cli {
 
 namespace {
 
-const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand, &kToleranceCommand};
+const Subcommand* const kSubcommands[] = {
+    &kRunCommand,     &kTraceCommand,  &kViewCommand,  &kCheckCommand,    &kCellsCommand,
+    &kCompareCommand, &kLayoutCommand, &kSweepCommand, &kOptimizeCommand, &kToleranceCommand};
 
 constexpr size_t kUsageColumn = 17;
 

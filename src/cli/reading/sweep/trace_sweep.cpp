@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/reading/variants/variant_measures.h"
 #include "cli/shared/interrupts.h"
 
 namespace illumtrace::cli {
@@ -44,11 +45,14 @@ class LeadingRank {
 
   void Run() {
     const std::vector<int64_t> variants = VariantsOfRank(plan_, ranks_);
+    const std::vector<std::string> sheets = SheetsOf(plan_, variants);
     tracer_.TraceInTurn(
-        SheetsOf(plan_, variants),
+        sheets,
         [&](size_t index, const std::string& report) {
           currentShare_ = 0;
-          results_.Add(variants[index], report);
+          // The tracer's cone light is this variant's until the next is added.
+          const VariantMeasures measures = MeasureVariant(tracer_, sheets[index], false);
+          results_.Add(variants[index], report, measures.View());
           Receive();
           TakeInbox();
           ShowProgress();

@@ -170,9 +170,13 @@ void KeptRays::TraceBlock(SimulationModel& tracer, int64_t block,
   }
 }
 
-void KeptRays::AddBlock(SimulationModel& m, int64_t block,
-                        const std::vector<RayOutcome>& outcomes) const {
-  for (int64_t i = first_[block]; i < first_[block + 1]; ++i) AccumulateRay(m, outcomes[i]);
+void KeptRays::AddBlock(SimulationModel& m, int64_t block, const std::vector<RayOutcome>& outcomes,
+                        const RayAdded* onRayAdded) const {
+  for (int64_t i = first_[block]; i < first_[block + 1]; ++i) {
+    AccumulateRay(m, outcomes[i]);
+    if (onRayAdded != nullptr)
+      (*onRayAdded)(outcomes[i]);
+  }
 }
 
 int64_t KeptRays::TraceVariants(int64_t count, TracerTeam& team, const Variants& variants,
@@ -188,7 +192,7 @@ int64_t KeptRays::TraceVariants(int64_t count, TracerTeam& team, const Variants&
   // reads its buffer or the model of v - 3 any more.
   std::unique_ptr<SimulationModel> prepared[3];
   for (auto& model : prepared) model = std::make_unique<SimulationModel>();
-  const auto sums = std::make_unique<SimulationModel>();
+  SimulationModel& sums = *sums_;
   std::atomic<int64_t> next{0};       // the next block to trace, counted over every variant
   std::atomic<int64_t> nextToAdd{0};  // the block the adder waits for
   std::atomic<int64_t> open{-1};      // the last variant whose blocks may be traced
@@ -280,20 +284,23 @@ int64_t KeptRays::TraceVariants(int64_t count, TracerTeam& team, const Variants&
         }
         continue;
       }
-      if (inVariant == 0)
-        *sums = *prepared[variant % 3];
-      AddBlock(*sums, inVariant, outcomes_[variant % 2]);
+      if (inVariant == 0) {
+        sums = *prepared[variant % 3];
+        if (variants.beginAdding)
+          variants.beginAdding(variant, sums);
+      }
+      AddBlock(sums, inVariant, outcomes_[variant % 2], variants.onRayAdded);
       nextToAdd.store(++block);
       if (EndsLaunchPoint(plan_, inVariant)) {
         const int64_t launchPoint = inVariant / plan_.blocksPerLaunchPoint;
-        LeaveLaunchPoint(*sums, plan_, launchPoint);
+        LeaveLaunchPoint(sums, plan_, launchPoint);
         if (variants.onLaunchPointDone)
           variants.onLaunchPointDone(variant, launchPoint + 1, plan_.launchPoints);
       }
       if (block % blocks != 0)
         continue;
       ++variantsDone;
-      if (!variants.done(variant, *sums)) {
+      if (!variants.done(variant, sums)) {
         end = variant + 1;
         const std::lock_guard lock(mutex);
         variantOpened.notify_all();

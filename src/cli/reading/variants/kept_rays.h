@@ -68,6 +68,11 @@ class KeptRays {
     std::function<bool(int64_t variant, SimulationModel& m)> prepare;
     std::function<bool(int64_t variant, SimulationModel& m)> done;
     std::function<void(int64_t variant, int64_t done, int64_t total)> onLaunchPointDone;
+    // When given: called as the adding of variant v begins, with the model its
+    // rays are added to (which lives until the next variants are traced), and
+    // told of each of its rays as it is added.
+    std::function<void(int64_t variant, const SimulationModel& m)> beginAdding;
+    const RayAdded* onRayAdded = nullptr;
   };
 
   // Traces every kept ray on through the later surfaces of each variant in
@@ -84,7 +89,8 @@ class KeptRays {
  private:
   void KeepBlock(SimulationModel& tracer, FanDirections& directions, int64_t block);
   void TraceBlock(SimulationModel& tracer, int64_t block, std::vector<RayOutcome>& outcomes) const;
-  void AddBlock(SimulationModel& m, int64_t block, const std::vector<RayOutcome>& outcomes) const;
+  void AddBlock(SimulationModel& m, int64_t block, const std::vector<RayOutcome>& outcomes,
+                const RayAdded* onRayAdded) const;
 
   const TracePlan plan_;
   const int surface_;
@@ -95,6 +101,8 @@ class KeptRays {
   std::vector<RayOutcome> outcomes_[2];
   std::unique_ptr<std::atomic<int64_t>[]> tracedFor_[2];
   int64_t variants_ = 0;  // serial numbers given so far
+  // The model that the variant being added adds its rays to.
+  std::unique_ptr<SimulationModel> sums_ = std::make_unique<SimulationModel>();
   bool stopped_ = false;
 };
 

@@ -25,8 +25,8 @@ std::string Megabytes(double bytes) {
 
 }  // namespace
 
-VariantTracer::VariantTracer(unsigned threads)
-    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)) {}
+VariantTracer::VariantTracer(unsigned threads, std::optional<Cone> cone)
+    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)), cone_(cone) {}
 
 VariantTracer::~VariantTracer() {
   std::error_code ignored;
@@ -124,6 +124,14 @@ int64_t VariantTracer::TraceOnFromKeptRays(const std::vector<std::string>& sheet
     PrepareSheet(m, kInputSheetName);
     return SharesWithKept(m);
   };
+  // The cone's light of each variant, from the model its rays are added to.
+  const RayAdded addToCone = [this](const RayOutcome& ray) { coneLight_->Add(ray); };
+  if (cone_) {
+    variants.beginAdding = [this](int64_t, const SimulationModel& m) {
+      coneLight_ = std::make_unique<ConeLight>(*cone_, m);
+    };
+    variants.onRayAdded = &addToCone;
+  }
   variants.done = [&](int64_t variant, SimulationModel& m) {
     return onReport(first + static_cast<size_t>(variant), ComposeReport(m));
   };
@@ -193,6 +201,10 @@ std::optional<std::string> VariantTracer::TraceWhole(const LaunchPointDone& onLa
   options.team = &team_;
   options.onLaunchPointDone = onLaunchPointDone;
   options.stop = &InterruptRequested();
+  if (cone_) {
+    coneLight_ = std::make_unique<ConeLight>(*cone_, *model_);
+    options.onRayAdded = [this](const RayOutcome& ray) { coneLight_->Add(ray); };
+  }
   switch (RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options)) {
     case RunStatus::kStopped:
       return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/merit/cone.h"
 #include "cli/reading/variants/kept_rays.h"
 #include "model/simulation_model.h"
 #include "run/trace_launch_points.h"
@@ -28,8 +29,9 @@ inline constexpr double kKeptRaysBound = 1024.0 * 1024 * 1024;
 // those of their full runs, byte for byte.
 class VariantTracer {
  public:
-  // Throws CommandError when the scratch folder cannot be made.
-  explicit VariantTracer(unsigned threads);
+  // Throws CommandError when the scratch folder cannot be made. With a cone,
+  // each run measures the light inside it as it adds its rays.
+  explicit VariantTracer(unsigned threads, std::optional<Cone> cone = std::nullopt);
   ~VariantTracer();
   VariantTracer(const VariantTracer&) = delete;
   VariantTracer& operator=(const VariantTracer&) = delete;
@@ -66,6 +68,11 @@ class VariantTracer {
     return sharingNote_;
   }
 
+  // The light inside the cone of the sheet traced last; null without a cone.
+  const ConeLight* LastConeLight() const {
+    return coneLight_.get();
+  }
+
  private:
   // A path in the scratch folder.
   std::string PathOf(const char* name) const;
@@ -97,6 +104,8 @@ class VariantTracer {
   int sharedSurface_ = 0;
   std::optional<KeptRays> kept_;
   std::string sharingNote_;
+  std::optional<Cone> cone_;
+  std::unique_ptr<ConeLight> coneLight_;
 };
 
 }  // namespace illumtrace::cli

@@ -128,6 +128,32 @@ TEST(VariantTracer, SheetsInTurnStopWhereTheTakerSays) {
   EXPECT_EQ(tracer.Trace(sheets[4]), FullReport(sheets[4], folder));
 }
 
+// A cone's light, measured ray by ray as the rays are added, is the same from
+// variants traced on from kept rays, in turn, as from their full runs.
+TEST(VariantTracer, VariantsTracedOnFromKeptRaysMeasureTheFullRunsConeLight) {
+  const Cone cone{.halfAngle = 0.05};
+  std::vector<std::string> sheets;
+  for (const char* distance : {"100", "113.4", "120"})
+    sheets.push_back(ReplaceCellText(SmallExample(), 26, 2, distance));
+  VariantTracer full(3, cone);
+  std::vector<std::vector<double>> fullLight;
+  for (const std::string& sheet : sheets) {
+    ASSERT_TRUE(full.Trace(sheet));
+    const auto* cells = full.LastConeLight()->Cells();
+    fullLight.emplace_back(&cells[0][0], &cells[0][0] + kCells * kCells);
+  }
+  VariantTracer shared(3, cone);
+  EXPECT_EQ(shared.ShareRaysOf(sheets).find("rays kept on surface 7 ("), 0u);
+  std::vector<std::vector<double>> sharedLight;
+  shared.TraceInTurn(sheets, [&](size_t, const std::string&) {
+    const auto* cells = shared.LastConeLight()->Cells();
+    sharedLight.emplace_back(&cells[0][0], &cells[0][0] + kCells * kCells);
+    return true;
+  });
+  EXPECT_EQ(sharedLight, fullLight);
+  EXPECT_NE(fullLight[0], fullLight[2]);
+}
+
 // The rays are kept behind an aperture that blocks some of them: the blocked
 // ones stay blocked through the variants' later surfaces.
 TEST(VariantTracer, RaysKeptBehindAnApertureStayBlocked) {
