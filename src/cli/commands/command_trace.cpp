@@ -1,6 +1,8 @@
 #include <signal.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -48,7 +50,9 @@ constexpr const char* kHelp =
     "and the folder of PREFIX are checked before tracing starts.\n"
     "\n"
     "Options:\n"
-    "  -o REPORT       where to write the report (default: OUT_M.XLS here)\n"
+    "  -o REPORT       where to write the report (default: OUT_M.XLS here); '-',\n"
+    "                  a device or a FIFO takes the report's bytes as they are,\n"
+    "                  which are then not shown\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
     "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
@@ -150,9 +154,12 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
     if (const std::string binding = job.BindingWarning(); !binding.empty())
       WriteWarnings(std::cerr, {binding});
   }
+  bool streamed = false;
   {
     StagedFile report(reportPath, "report");
+    streamed = report.IsStream();
     RunStatus status = RunStatus::kCompleted;
+    int writeFailure = 0;
     {
       const auto model = std::make_unique<SimulationModel>();
       TraceProgressBar progress(*model, job.Count() > 1);
@@ -167,7 +174,10 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
       if (shared)
         shared->Share(options);
       const std::string& runSheet = shared ? shared->SheetPath() : sheetPath;
-      status = RunSimulation(*model, runSheet.c_str(), report.path().c_str(), options);
+      const std::string& staged = report.path();
+      status = RunSimulation(*model, runSheet.c_str(), staged.c_str(), options);
+      // The run leaves the system's reason for a report it could not write.
+      writeFailure = errno;
     }
     if (shared)
       CheckSharedEnd(shared->RunEnd());
@@ -180,8 +190,8 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
       return kExitInterrupted;
     }
     if (status == RunStatus::kFailed)
-      throw CommandError("cannot write the report " + reportPath +
-                         ": the run could not finish it (out of memory, or the disk refused it)");
+      throw CommandError("cannot write the report " + reportPath + ": " +
+                         (writeFailure != 0 ? std::strerror(writeFailure) : "out of memory"));
     report.PutInPlace();
   }
   if (shared) {
@@ -189,6 +199,9 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
     // Beside a JSON object, on standard error.
     WriteSharing(json ? std::cerr : std::cout, job, *shared);
   }
+  // A report written into a stream cannot be read back to be shown.
+  if (streamed)
+    return kExitSuccess;
   if (!json)
     std::cout << "Report: " << reportPath << "\n\n";
   PresentReport(std::cout, std::cerr, reportPath, line, style);

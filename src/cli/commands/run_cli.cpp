@@ -11,6 +11,7 @@
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
+#include "cli/shared/shown_text.h"
 #include "cli/tool_version.h"
 
 namespace illumtrace::cli {
@@ -104,10 +105,10 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
       throw CommandError("cannot write the standard output");
     return status;
   } catch (const UsageError& error) {
-    std::cerr << prefix << error.what() << "\nTry 'illumtrace " << command.name << " --help'.\n";
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\nTry 'illumtrace " << command.name << " --help'.\n";
     return kExitUsage;
   } catch (const CommandError& error) {
-    std::cerr << prefix << error.what() << "\n";
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\n";
     return CaughtInterrupt() != 0 ? kExitInterrupted : kExitFailure;
   } catch (const Interrupted&) {
     std::cerr << prefix << "interrupted\n";
