@@ -1,6 +1,8 @@
 #include "cli/commands/run_cli.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -113,6 +115,13 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   } catch (const Interrupted&) {
     std::cerr << prefix << "interrupted\n";
     return kExitInterrupted;
+  } catch (const std::bad_alloc&) {
+    std::cerr << prefix << "out of memory\n";
+    return kExitFailure;
+  } catch (const std::exception& error) {
+    // What no command foresaw still ends in one line, never in an abort.
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\n";
+    return kExitFailure;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/file_text.h"
 #include "cli/shared/write_target.h"
 
 namespace illumtrace::cli {
@@ -61,13 +62,6 @@ int OpenStream(const std::string& path) {
   return descriptor;
 }
 
-// The folder a by-path writer's copy of a stream is kept in.
-std::string TemporaryFolder() {
-  std::error_code error;
-  const fs::path folder = fs::temp_directory_path(error);
-  return error ? std::string() : folder.string();
-}
-
 }  // namespace
 
 StagedFile::StagedFile(const std::string& target, const char* what) : target_(target), what_(what) {
@@ -105,10 +99,11 @@ void StagedFile::MakeTemporaryFile(const std::string& beside) const {
 
 const std::string& StagedFile::path() const {
   if (path_.empty() && IsStream()) {
-    const std::string folder = TemporaryFolder();
-    if (folder.empty())
-      Fail("the system's temporary directory cannot be found (TMPDIR)");
-    MakeTemporaryFile(folder);
+    try {
+      MakeTemporaryFile(TemporaryFolder());
+    } catch (const CommandError& error) {
+      Fail(error.what());
+    }
   }
   return path_;
 }
