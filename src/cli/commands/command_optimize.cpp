@@ -8,6 +8,7 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/optimize/optimize_plot.h"
 #include "cli/presenting/optimize/optimize_text.h"
+#include "cli/presenting/optimize/partial_history.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
@@ -81,7 +82,10 @@ constexpr const char* kHelp =
     "  -o DIR               write DIR/best.IN_FM.txt and DIR/best.OUT_M.XLS (the\n"
     "                       best design's sheet and report), DIR/history.csv (every\n"
     "                       evaluation) and DIR/summary.txt; DIR must be new or\n"
-    "                       empty\n"
+    "                       empty, and is held by this search until it ends.\n"
+    "                       While it searches, DIR/history.partial.csv grows by\n"
+    "                       one line per design traced, kept should the search be\n"
+    "                       killed\n"
     "  --force              remove an earlier optimisation's files from DIR first\n"
     "  --png PREFIX         draw the goal by evaluation into PREFIX-goal.png and\n"
     "                       the search's path into PREFIX-path.png; --svg and --pdf\n"
@@ -147,9 +151,13 @@ DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& requ
 
 // Rank 0, once the search has ended: the files, the figures and the summary.
 int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
-                 const DesignSpace& space, const SearchOutcome& outcome, double seconds) {
-  if (!outcome.best)
+                 const DesignSpace& space, const SearchOutcome& outcome, double seconds,
+                 std::optional<PartialHistory>& partial) {
+  if (!outcome.best) {
+    if (partial)
+      partial->Remove();
     return kExitInterrupted;  // interrupted before the first design was traced
+  }
   const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome);
   std::cout << summary;
   if (request.folder) {
@@ -160,6 +168,7 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
     WriteFileBytes((folder / "best.OUT_M.XLS").string(), outcome.bestReport, "best report");
     WriteFileBytes((folder / "history.csv").string(),
                    HistoryCsv(space, request.goal, outcome.history), "history");
+    partial->Remove();
     WriteFileBytes((folder / "summary.txt").string(), summary, "summary");
   }
   for (const FigureFile& plot : request.goalPlots)
@@ -219,6 +228,10 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
   StatusLine progress(stderr, ranks.Count() > 1);
+  // On the disk as the search goes, until history.csv is written.
+  std::optional<PartialHistory> partial;
+  if (ranks.Leads() && request.folder)
+    partial.emplace(*request.folder, space, request.goal);
   int64_t traced = 0;
   std::optional<Score> best;
   Evaluations evaluations(
@@ -227,6 +240,8 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
         ++traced;
         if (!best || IsBetter(request.goal, evaluation.score, *best))
           best = evaluation.score;
+        if (partial)
+          partial->Add(evaluation);
         if (ranks.Leads())
           progress.Show(SearchProgress(request.goal, traced, request.plan.evaluations,
                                        best ? &*best : nullptr, secondsSoFar()));
@@ -248,7 +263,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
     ForgetInterrupt();
     return kExitSuccess;
   }
-  return WriteResults(sheetPath, request, space, outcome, secondsSoFar());
+  return WriteResults(sheetPath, request, space, outcome, secondsSoFar(), partial);
 }
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {

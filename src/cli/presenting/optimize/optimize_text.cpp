@@ -68,22 +68,24 @@ std::string SearchProgress(const SearchGoal& goal, int64_t evaluations, int64_t 
   return text + ClockTime(seconds);
 }
 
+std::string HistoryCsvHeading(const DesignSpace& space, const SearchGoal& goal) {
+  std::string csv = "evaluation";
+  for (const SpaceCell& cell : space.cells) csv.append(",").append(cell.name);
+  for (const MeritFigure* figure : goal.columns) csv.append(",").append(figure->key);
+  return csv + ",feasible\r\n";
+}
+
+std::string HistoryCsvLine(size_t number, const Evaluation& evaluation) {
+  std::string csv = std::to_string(number);
+  for (const std::string& text : evaluation.texts) csv.append(",").append(text);
+  for (const double figure : evaluation.score.figures) csv.append(",").append(ExactNumber(figure));
+  return csv + (evaluation.score.feasible ? ",yes\r\n" : ",no\r\n");
+}
+
 std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
                        const std::vector<Evaluation>& history) {
-  std::string csv = "evaluation";
-  const auto field = [&csv](std::string_view text) {
-    csv += ',';
-    csv += text;
-  };
-  for (const SpaceCell& cell : space.cells) field(cell.name);
-  for (const MeritFigure* figure : goal.columns) field(figure->key);
-  csv += ",feasible\r\n";
-  for (size_t e = 0; e < history.size(); ++e) {
-    csv += std::to_string(e + 1);
-    for (const std::string& text : history[e].texts) field(text);
-    for (const double figure : history[e].score.figures) field(ExactNumber(figure));
-    csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
-  }
+  std::string csv = HistoryCsvHeading(space, goal);
+  for (size_t e = 0; e < history.size(); ++e) csv += HistoryCsvLine(e + 1, history[e]);
   return csv;
 }
 

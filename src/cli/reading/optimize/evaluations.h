@@ -32,7 +32,8 @@ class Evaluations {
   Evaluations(const DesignSpace& space, const SearchGoal& goal, Tracer tracer, Traced traced);
 
   // The evaluation of the design as written: known, or traced now. Throws
-  // Interrupted when an interrupt stopped the trace, and what the tracer
+  // Interrupted when an interrupt stopped the trace, CommandError for a design
+  // outside the bounds or not a number (never traced), and what the tracer
   // throws.
   const Evaluation& Evaluate(const std::vector<double>& design);
 

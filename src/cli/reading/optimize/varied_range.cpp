@@ -1,5 +1,6 @@
 #include "cli/reading/optimize/varied_range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -36,6 +37,12 @@ VariedRange ParseVariedRange(std::string_view option) {
     Refuse(option, "LO and HI must be finite numbers");
   if (!(*low < *high))
     Refuse(option, "LO must lie below HI");
+  const double range = *high - *low;
+  if (!std::isfinite(range))
+    Refuse(option, "HI - LO is beyond the largest number");
+  if (range * kResolutionShare < std::max(std::fabs(*low), std::fabs(*high)) * kFinestRelativeStep)
+    Refuse(option, "the range is too narrow for bounds this large: its steps would be lost in "
+                   "the rounding of the values");
   return {*place, CellName(place->row, place->column), *low, *high};
 }
 
