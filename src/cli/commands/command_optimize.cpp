@@ -27,6 +27,7 @@
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/scratch_registry.h"
 
 namespace illumtrace::cli {
 
@@ -220,8 +221,11 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   }
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
-  if (ranks.Count() > 1)
+  // Its SIGTERM, which ends the job, takes the rank's scratch files along.
+  if (ranks.Count() > 1) {
     CatchAsInterrupt(SIGUSR1);
+    RemoveScratchOnTermination();
+  }
 
   const auto started = std::chrono::steady_clock::now();
   const auto secondsSoFar = [started] {

@@ -22,6 +22,7 @@
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/scratch_registry.h"
 #include "cli/shared/staged_file.h"
 #include "run/run_simulation.h"
 
@@ -212,8 +213,11 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   MpiJob job;
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the run as Ctrl-C stops one process.
-  if (job.Count() > 1)
+  // Its SIGTERM, which ends the job, takes the rank's scratch files along.
+  if (job.Count() > 1) {
     CatchAsInterrupt(SIGUSR1);
+    RemoveScratchOnTermination();
+  }
   unsigned threads = 0;
   try {
     threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));

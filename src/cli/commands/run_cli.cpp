@@ -1,5 +1,7 @@
 #include "cli/commands/run_cli.h"
 
+#include <signal.h>
+
 #include <exception>
 #include <iostream>
 #include <new>
@@ -87,6 +89,10 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   const std::string prefix = std::string("illumtrace ") + command.name + ": ";
   CatchInterrupts();
   IgnoreFileSizeSignal();
+  // A reader that has gone (a pipe closed, mpirun ended) fails the write, which
+  // the command says or, for progress, passes over, instead of ending it with
+  // its temporary files left behind.
+  signal(SIGPIPE, SIG_IGN);
   try {
     std::vector<std::string_view> options(command.valueOptions.begin(), command.valueOptions.end());
     options.push_back(kColourOption);

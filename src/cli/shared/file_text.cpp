@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/scratch_registry.h"
 #include "cli/shared/staged_file.h"
 
 namespace illumtrace::cli {
@@ -109,7 +110,14 @@ std::string MakeScratchFolder(const char* name) {
   if (mkdtemp(pattern.data()) == nullptr)
     throw CommandError("cannot make a scratch folder in " + temporary.string() + ": " +
                        std::strerror(errno));
+  RememberScratch(pattern);
   return pattern;
+}
+
+void RemoveScratchFolder(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  ForgetScratch(folder);
 }
 
 }  // namespace illumtrace::cli

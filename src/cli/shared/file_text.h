@@ -38,4 +38,7 @@ std::string TemporaryFolder();
 // and returns its path. Throws CommandError when that fails.
 std::string MakeScratchFolder(const char* name);
 
+// Removes a scratch folder that MakeScratchFolder made, with all it holds.
+void RemoveScratchFolder(const std::string& folder);
+
 }  // namespace illumtrace::cli

@@ -13,6 +13,7 @@
 
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
+#include "cli/shared/scratch_registry.h"
 #include "cli/shared/write_target.h"
 
 namespace illumtrace::cli {
@@ -87,8 +88,10 @@ void StagedFile::MakeTemporaryFile(const std::string& beside) const {
     path_ = (folder / (stem + "-" + std::to_string(attempt) + ".part")).string();
     // 0666 less the umask, as a new file written in place would get.
     descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor_ >= 0)
+    if (descriptor_ >= 0) {
+      RememberScratch(path_);
       return;
+    }
     if (errno != EEXIST || attempt + 1 == kNameAttempts) {
       const int failure = errno;
       path_.clear();
@@ -115,6 +118,8 @@ StagedFile::~StagedFile() {
     close(stream_);
   if (!path_.empty() && !inPlace_)
     unlink(path_.c_str());
+  if (!path_.empty())
+    ForgetScratch(path_);
 }
 
 bool StagedFile::Append(const void* bytes, size_t count) noexcept {
@@ -159,6 +164,7 @@ void StagedFile::CopyIntoStream() {
   }
   if (!path_.empty()) {
     unlink(path_.c_str());
+    ForgetScratch(path_);
     path_.clear();
   }
   if (close(std::exchange(stream_, -1)) != 0 && errno != EINTR)

@@ -16,8 +16,7 @@ VariantTracer::VariantTracer(unsigned threads)
     : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)) {}
 
 VariantTracer::~VariantTracer() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  RemoveScratchFolder(folder_);
 }
 
 std::string VariantTracer::PathOf(const char* name) const {
