@@ -18,7 +18,8 @@ enum class ReportKind {
 ReportKind KindOfReport(const std::filesystem::path& path);
 
 // Creates the file at path, or cuts it to empty (through a symbolic link, the file
-// it names). Leaves a device, FIFO or socket alone. False when it cannot.
+// it names). Leaves a device, FIFO or socket alone. False when it cannot, and for
+// what is never written (ReportKind::kOther).
 bool EmptyReport(const std::filesystem::path& path);
 
 // Writes the bytes into the device, FIFO or socket at path as it is; a FIFO that

@@ -49,9 +49,10 @@ ReportKind KindOfReport(const fs::path& path) {
 }
 
 bool EmptyReport(const fs::path& path) {
-  // Opening a FIFO and closing it again would end its reader's input.
-  if (KindOfReport(path) == ReportKind::kStream)
-    return true;
+  // Opening a FIFO and closing it again would end its reader's input; a block
+  // device or a folder is never opened.
+  if (const ReportKind kind = KindOfReport(path); kind != ReportKind::kFile)
+    return kind == ReportKind::kStream;
   int descriptor;
   do {
     descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
