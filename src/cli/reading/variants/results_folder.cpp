@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "cli/shared/exit_status.h"
@@ -81,9 +82,18 @@ std::string LockHolder(int descriptor) {
 // network ones) holds none. Throws CommandError naming the holder when another
 // process holds it.
 void HoldFolder(const ResultsFolder& kind, const std::string& folder) {
+  // Kept open, and so held, until the process ends; a folder held already is
+  // this process's own.
+  static std::vector<std::pair<dev_t, ino_t>> held;
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat status {};
   if (descriptor < 0)
     throw CommandError("cannot open the folder " + folder + ": " + std::strerror(errno));
+  fstat(descriptor, &status);
+  if (std::find(held.begin(), held.end(), std::pair{status.st_dev, status.st_ino}) != held.end()) {
+    close(descriptor);
+    return;
+  }
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     const std::string holder = LockHolder(descriptor);
     close(descriptor);
@@ -91,9 +101,7 @@ void HoldFolder(const ResultsFolder& kind, const std::string& folder) {
                        (holder.empty() ? "" : " (" + holder + ")") +
                        ": wait for it to end, or name another folder");
   }
-  // Kept open, and so held, until the process ends.
-  static std::vector<int> held;
-  held.push_back(descriptor);
+  held.emplace_back(status.st_dev, status.st_ino);
 }
 
 // Proves that files can be made and written in the folder (a read-only

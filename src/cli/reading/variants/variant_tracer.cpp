@@ -1,5 +1,7 @@
 #include "cli/reading/variants/variant_tracer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "cli/reading/reports/result_report.h"
@@ -35,12 +37,15 @@ std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
   options.team = &team_;
   options.onLaunchPointDone = onLaunchPointDone;
   options.stop = &InterruptRequested();
-  switch (RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options)) {
+  const RunStatus status = RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options);
+  // The run leaves the system's reason for a report it could not write.
+  const int failure = errno;
+  switch (status) {
     case RunStatus::kStopped:
       return std::nullopt;
     case RunStatus::kFailed:
       throw CommandError("the run of a variant failed: its report could not be written in " +
-                         folder_);
+                         folder_ + ": " + (failure != 0 ? std::strerror(failure) : "out of memory"));
     case RunStatus::kCompleted:
       break;
   }
