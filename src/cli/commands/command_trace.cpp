@@ -197,8 +197,8 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   }
   if (shared) {
     shared->End();
-    // Beside a JSON object, on standard error.
-    WriteSharing(json ? std::cerr : std::cout, job, *shared);
+    // Beside a JSON object, or a report on standard output, on standard error.
+    WriteSharing(json || streamed ? std::cerr : std::cout, job, *shared);
   }
   // A report written into a stream cannot be read back to be shown.
   if (streamed)
