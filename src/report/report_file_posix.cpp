@@ -68,8 +68,8 @@ bool WriteIntoStream(const fs::path& path, std::string_view bytes) {
   if (descriptor < 0)
     return false;
   const int flags = fcntl(descriptor, F_GETFL);
-  const bool written =
-      flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(descriptor, bytes);
+  const bool written = flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
+                       WriteAll(descriptor, bytes);
   const int failure = errno;
   close(descriptor);
   errno = failure;

@@ -113,7 +113,8 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
       throw CommandError("cannot write the standard output");
     return status;
   } catch (const UsageError& error) {
-    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\nTry 'illumtrace " << command.name << " --help'.\n";
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\nTry 'illumtrace "
+              << command.name << " --help'.\n";
     return kExitUsage;
   } catch (const CommandError& error) {
     std::cerr << prefix << EscapeControlCharacters(error.what()) << "\n";

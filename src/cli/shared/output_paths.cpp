@@ -40,7 +40,8 @@ void CheckOutputPrefix(const CommandLine& line, std::string_view option, const c
     return;
   if (IsStreamTarget(*prefix))
     throw CommandError(std::string(option) + " " + *prefix + " names a device, FIFO or standard " +
-                       "output, but the " + what + " are files PREFIX-NAME: name a PREFIX in a folder");
+                       "output, but the " + what +
+                       " are files PREFIX-NAME: name a PREFIX in a folder");
   const std::string folder = FolderOf(*prefix);
   if (const char* refusal = FolderRefusal(folder))
     throw CommandError(std::string("cannot write the ") + what + " of " + std::string(option) +

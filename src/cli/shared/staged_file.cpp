@@ -125,8 +125,8 @@ StagedFile::~StagedFile() {
 bool StagedFile::Append(const void* bytes, size_t count) noexcept {
   appended_ = true;
   if (appendError_ == 0)
-    appendError_ = WriteAll(IsStream() ? stream_ : descriptor_, static_cast<const char*>(bytes),
-                            count);
+    appendError_ =
+        WriteAll(IsStream() ? stream_ : descriptor_, static_cast<const char*>(bytes), count);
   return appendError_ == 0;
 }
 

@@ -61,12 +61,12 @@ class StagedFile {
   std::string target_;  // as given, for messages
   std::string placed_;  // where the file goes: the target, or the file a link points to
   std::string what_;
-  mutable std::string path_;      // made at once for a file, when asked for a stream
-  mutable int descriptor_ = -1;   // the temporary file as made, for Append
-  int stream_ = -1;               // the device, FIFO, socket or standard output
-  bool streamed_ = false;         // the target is a stream
-  bool appended_ = false;  // the writer appends: an empty file is what it wrote
-  int appendError_ = 0;    // the errno of the first failed Append
+  mutable std::string path_;     // made at once for a file, when asked for a stream
+  mutable int descriptor_ = -1;  // the temporary file as made, for Append
+  int stream_ = -1;              // the device, FIFO, socket or standard output
+  bool streamed_ = false;        // the target is a stream
+  bool appended_ = false;        // the writer appends: an empty file is what it wrote
+  int appendError_ = 0;          // the errno of the first failed Append
   bool inPlace_ = false;
 };
 

@@ -48,8 +48,7 @@ WriteTarget ResolveWriteTarget(const std::string& path, const char* what) {
     Refuse(path, what, std::strerror(errno));
   }
   if (S_ISREG(status.st_mode))
-    return {WriteTarget::Kind::kFile,
-            S_ISLNK(link.st_mode) ? FollowedLinks(path, what) : path};
+    return {WriteTarget::Kind::kFile, S_ISLNK(link.st_mode) ? FollowedLinks(path, what) : path};
   if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
     return {WriteTarget::Kind::kStream, path};
   if (S_ISDIR(status.st_mode))

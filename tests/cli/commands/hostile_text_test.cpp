@@ -15,7 +15,9 @@ using testing::TempFolder;
 
 TEST(HostileText, ControlCharactersOfTheSheetAreShownEscaped) {
   std::string sheet = testing::kSmallSheet;
-  sheet.replace(sheet.find("plane\t"), 5, "pl\x1b]0;owned\x07" "ane");
+  sheet.replace(sheet.find("plane\t"), 5,
+                "pl\x1b]0;owned\x07"
+                "ane");
   sheet.replace(sheet.find("FAN_TH0\t\t0.2"), 12, "FAN_TH0\t\t0.2\x1b[2J\x07");
   // A file whose name holds controls, named in the error of a failed view.
   const std::string hostileName = "rep\x1b[8mort\r.xls";

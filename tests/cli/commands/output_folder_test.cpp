@@ -49,9 +49,9 @@ TEST(OutputFolder, SecondRunFailsAtOnceNamingTheFirst) {
     TempFolder temporary;
     testing::WriteFile(folder / "endless.txt", testing::EndlessSheet());
     testing::WriteFile(folder / "sheet.txt", testing::kSmallSheet);
-    const pid_t first = testing::StartTool(ArgumentsOf(command, folder / "endless.txt", folder / "out"),
-                                           folder / "first.out",
-                                           {"TMPDIR=" + temporary.path().string()});
+    const pid_t first =
+        testing::StartTool(ArgumentsOf(command, folder / "endless.txt", folder / "out"),
+                           folder / "first.out", {"TMPDIR=" + temporary.path().string()});
     ASSERT_GT(first, 0);
     // Its tracing has started, so its folder is held.
     ASSERT_TRUE(testing::WaitWhileRunning(first, [&] {
@@ -64,12 +64,12 @@ TEST(OutputFolder, SecondRunFailsAtOnceNamingTheFirst) {
     const auto second = testing::RunInFolder(
         "'" ILLUMTRACE_CLI "'" + Quoted(ArgumentsOf(command, "sheet.txt", folder / "out")), folder);
     EXPECT_EQ(second.status, 1) << second.err;
-    EXPECT_NE(second.err.find("is held by another " +
-                              std::string(command.name == std::string("sweep") ? "sweep"
-                                                                               : "optimisation") +
-                              " or server (process " + std::to_string(first) + ", illumtrace " +
-                              command.name + ")"),
-              std::string::npos)
+    EXPECT_NE(
+        second.err.find(
+            "is held by another " +
+            std::string(command.name == std::string("sweep") ? "sweep" : "optimisation") +
+            " or server (process " + std::to_string(first) + ", illumtrace " + command.name + ")"),
+        std::string::npos)
         << second.err;
     kill(first, SIGINT);
     int status = 0;

@@ -162,10 +162,10 @@ TEST(TraceOnRanks, RanksThatMpirunEndsLeaveNoScratchFolders) {
       count += entry.path().filename().string().starts_with("illumtrace-variants-");
     return count;
   };
-  const pid_t mpirun = StartInFolder("TMPDIR='" + temporary.path().string() + "' " +
-                                         testing::OnMpiRanks(3) + Tool() +
-                                         " sweep sheet.txt --quiet --cell C3=0.2:0.3:3 -o out",
-                                     folder);
+  const pid_t mpirun =
+      StartInFolder("TMPDIR='" + temporary.path().string() + "' " + testing::OnMpiRanks(3) +
+                        Tool() + " sweep sheet.txt --quiet --cell C3=0.2:0.3:3 -o out",
+                    folder);
   ASSERT_GT(mpirun, 0);
   ASSERT_TRUE(testing::WaitWhileRunning(mpirun, [&] {
     return scratchFolders() == 3 && RankProcess(folder, 1) > 0;

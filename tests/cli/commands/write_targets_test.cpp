@@ -111,13 +111,12 @@ TEST_F(WriteTargets, TraceReportStreamsIntoStandardOutputAndAReadFifo) {
   const auto unread = testing::RunInFolder(
       "timeout 60 '" ILLUMTRACE_CLI "' trace sheet.txt --quiet -o fifo", folder_);
   EXPECT_EQ(unread.status, 1);
-  EXPECT_NE(unread.err.find("cannot write the report fifo: no process reads it"),
-            std::string::npos)
+  EXPECT_NE(unread.err.find("cannot write the report fifo: no process reads it"), std::string::npos)
       << unread.err;
 
   auto read = std::async(std::launch::async, [&] { return ReadFile(folder_ / "fifo"); });
-  const auto streamed = testing::RunInFolder(
-      "'" ILLUMTRACE_CLI "' trace sheet.txt --quiet -o fifo", folder_);
+  const auto streamed =
+      testing::RunInFolder("'" ILLUMTRACE_CLI "' trace sheet.txt --quiet -o fifo", folder_);
   EXPECT_EQ(streamed.status, 0) << streamed.err;
   EXPECT_EQ(read.get(), report_);
   EXPECT_EQ(KindAt(folder_ / "fifo"), 'p');

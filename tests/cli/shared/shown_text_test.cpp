@@ -19,7 +19,9 @@ TEST(EscapeControlCharacters, ShowsEveryControlAndKeepsTheRest) {
       {std::string("a\0b", 3), "a\\x00b"},
       {"del\x7f", "del\\x7f"},
       // C1 controls in UTF-8 (CSI U+009B), which some terminals obey.
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},
       // Other text beyond ASCII as it is: a no-break space, an e acute,
       // Japanese, and a lone byte of another encoding.
       {"\xc2\xa0\xc3\xa9", "\xc2\xa0\xc3\xa9"},

@@ -41,8 +41,9 @@ VariedRange ParseVariedRange(std::string_view option) {
   if (!std::isfinite(range))
     Refuse(option, "HI - LO is beyond the largest number");
   if (range * kResolutionShare < std::max(std::fabs(*low), std::fabs(*high)) * kFinestRelativeStep)
-    Refuse(option, "the range is too narrow for bounds this large: its steps would be lost in "
-                   "the rounding of the values");
+    Refuse(option,
+           "the range is too narrow for bounds this large: its steps would be lost in "
+           "the rounding of the values");
   return {*place, CellName(place->row, place->column), *low, *high};
 }
 

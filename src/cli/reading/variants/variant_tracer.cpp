@@ -45,7 +45,8 @@ std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
       return std::nullopt;
     case RunStatus::kFailed:
       throw CommandError("the run of a variant failed: its report could not be written in " +
-                         folder_ + ": " + (failure != 0 ? std::strerror(failure) : "out of memory"));
+                         folder_ + ": " +
+                         (failure != 0 ? std::strerror(failure) : "out of memory"));
     case RunStatus::kCompleted:
       break;
   }
