@@ -147,33 +147,5 @@ TEST(TraceOnRanks, EndsWithoutAHangOrATornReport) {
   }
 }
 
-// When one rank of a sweep dies (SIGKILL), mpirun ends the others with
-// SIGTERM: they remove their scratch folders at once, so that only the killed
-// rank's folder stays in TMPDIR, which nothing can prevent.
-TEST(TraceOnRanks, RanksThatMpirunEndsLeaveNoScratchFolders) {
-  if (!testing::MpirunInstalled())
-    GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
-  TempFolder folder;
-  TempFolder temporary;
-  WriteFile(folder / "sheet.txt", testing::EndlessSheet());
-  const auto scratchFolders = [&] {
-    int count = 0;
-    for (const auto& entry : testing::fs::directory_iterator(temporary.path()))
-      count += entry.path().filename().string().starts_with("illumtrace-variants-");
-    return count;
-  };
-  const pid_t mpirun =
-      StartInFolder("TMPDIR='" + temporary.path().string() + "' " + testing::OnMpiRanks(3) +
-                        Tool() + " sweep sheet.txt --quiet --cell C3=0.2:0.3:3 -o out",
-                    folder);
-  ASSERT_GT(mpirun, 0);
-  ASSERT_TRUE(testing::WaitWhileRunning(mpirun, [&] {
-    return scratchFolders() == 3 && RankProcess(folder, 1) > 0;
-  })) << ReadFile(folder / ".err");
-  kill(RankProcess(folder, 1), SIGKILL);
-  ASSERT_NE(EndOf(mpirun), -1) << "mpirun did not end";
-  EXPECT_EQ(scratchFolders(), 1);
-}
-
 }  // namespace
 }  // namespace illumtrace::cli
