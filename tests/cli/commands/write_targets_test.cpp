@@ -3,9 +3,11 @@
 // device, FIFO or standard output is written straight into and stays what it
 // is; a folder, a block device and a loop of links are refused in one line.
 // The devices are private nodes made in the test's own folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -114,10 +116,30 @@ TEST_F(WriteTargets, TraceReportStreamsIntoStandardOutputAndAReadFifo) {
   EXPECT_NE(unread.err.find("cannot write the report fifo: no process reads it"), std::string::npos)
       << unread.err;
 
-  auto read = std::async(std::launch::async, [&] { return ReadFile(folder_ / "fifo"); });
+  // The FIFO is read from before the command starts, and held open for
+  // writing here too, so that its reader sees the end only once the command
+  // has written and this end is closed.
+  const int reader = open((folder_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int held = open((folder_ / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  auto read = std::async(std::launch::async, [reader] {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) != 0;) {
+      if (count > 0)
+        bytes.append(buffer, static_cast<size_t>(count));
+      else if (errno != EINTR)
+        break;
+    }
+    close(reader);
+    return bytes;
+  });
   const auto streamed =
       testing::RunInFolder("'" ILLUMTRACE_CLI "' trace sheet.txt --quiet -o fifo", folder_);
   EXPECT_EQ(streamed.status, 0) << streamed.err;
+  close(held);
   EXPECT_EQ(read.get(), report_);
   EXPECT_EQ(KindAt(folder_ / "fifo"), 'p');
 }
