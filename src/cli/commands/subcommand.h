@@ -26,9 +26,11 @@ extern const Subcommand kRunCommand;
 extern const Subcommand kTraceCommand;
 extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
+extern const Subcommand kCellsCommand;
 extern const Subcommand kCompareCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;
+extern const Subcommand kToleranceCommand;
 
 }  // namespace illumtrace::cli

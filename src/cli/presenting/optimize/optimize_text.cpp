@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/presenting/terminal/status_line.h"
+#include "cli/presenting/text/aligned_rows.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
 
@@ -14,32 +15,15 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string TableNumber(double value) {
-  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+std::string TableNumber(double value, bool atLeast = false) {
+  return std::isfinite(value) ? (atLeast ? std::string(kAtLeastSign) : "") + ShortNumber(value, 6)
+                              : "-";
 }
 
 std::string Verdict(const SearchGoal& goal, const Score& score) {
   if (goal.constraints.empty())
     return "";
   return score.feasible ? "meets the constraints" : "misses the constraints";
-}
-
-// Rows of cells, each column as wide as its widest cell: the first column
-// aligned left, the others right.
-std::string Aligned(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<size_t> widths;
-  for (const auto& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    text += "  " + row[0] + std::string(widths[0] - row[0].size(), ' ');
-    for (size_t c = 1; c < row.size(); ++c)
-      text += std::string(widths[c] - row[c].size() + 2, ' ') + row[c];
-    text += "\n";
-  }
-  return text;
 }
 
 }  // namespace
@@ -70,22 +54,39 @@ std::string SearchProgress(const SearchGoal& goal, int64_t evaluations, int64_t 
 
 std::string HistoryCsvHeading(const DesignSpace& space, const SearchGoal& goal) {
   std::string csv = "evaluation";
-  for (const SpaceCell& cell : space.cells) csv.append(",").append(cell.name);
-  for (const MeritFigure* figure : goal.columns) csv.append(",").append(figure->key);
+  const auto field = [&csv](std::string_view text) {
+    csv += ',';
+    csv += text;
+  };
+  for (const SpaceCell& cell : space.cells) field(cell.name);
+  for (const MeritFigure* figure : goal.columns) {
+    field(figure->key);
+    if (MayBeBound(*figure))
+      field(std::string(figure->key) + std::string(kBoundColumnSuffix));
+  }
   return csv + ",feasible\r\n";
 }
 
-std::string HistoryCsvLine(size_t number, const Evaluation& evaluation) {
+std::string HistoryCsvLine(const SearchGoal& goal, size_t number, const Evaluation& evaluation) {
   std::string csv = std::to_string(number);
-  for (const std::string& text : evaluation.texts) csv.append(",").append(text);
-  for (const double figure : evaluation.score.figures) csv.append(",").append(ExactNumber(figure));
-  return csv + (evaluation.score.feasible ? ",yes\r\n" : ",no\r\n");
+  const auto field = [&csv](std::string_view text) {
+    csv += ',';
+    csv += text;
+  };
+  for (const std::string& text : evaluation.texts) field(text);
+  const Score& score = evaluation.score;
+  for (size_t column = 0; column < goal.columns.size(); ++column) {
+    field(ExactNumber(score.figures[column]));
+    if (MayBeBound(*goal.columns[column]))
+      field(column < score.censored.size() && score.censored[column] ? kAtLeastWord : "");
+  }
+  return csv + (score.feasible ? ",yes\r\n" : ",no\r\n");
 }
 
 std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
                        const std::vector<Evaluation>& history) {
   std::string csv = HistoryCsvHeading(space, goal);
-  for (size_t e = 0; e < history.size(); ++e) csv += HistoryCsvLine(e + 1, history[e]);
+  for (size_t e = 0; e < history.size(); ++e) csv += HistoryCsvLine(goal, e + 1, history[e]);
   return csv;
 }
 
@@ -97,6 +98,8 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
                      goal.goal->description + ")\n";
   if (goal.target)
     text += "  on the target " + TargetText(*goal.target) + "\n";
+  if (goal.cone)
+    text += "  in the cone " + ConeText(*goal.cone) + "\n";
   for (const Constraint& constraint : goal.constraints)
     text += "  subject to " + constraint.Text() + "\n";
   text += "  by the " + std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
@@ -118,9 +121,11 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
   rows.push_back({goal.goal->key, TableNumber(start.score.goal), TableNumber(best.score.goal)});
   for (size_t c = 0; c < goal.constraints.size(); ++c)
     rows.push_back({goal.constraints[c].Text(),
-                    TableNumber(goal.ConstrainedOf(start.score.figures, c)),
-                    TableNumber(goal.ConstrainedOf(best.score.figures, c))});
-  text += "\n" + Aligned(rows);
+                    TableNumber(goal.ConstrainedOf(start.score.figures, c),
+                                goal.ConstrainedIsBound(start.score, c)),
+                    TableNumber(goal.ConstrainedOf(best.score.figures, c),
+                                goal.ConstrainedIsBound(best.score, c))});
+  text += "\n" + AlignedRows(rows);
   if (!goal.constraints.empty())
     text += best.score.feasible ? "\nThe best design meets the constraints.\n"
                                 : "\nNo design traced meets the constraints: the best is the one "

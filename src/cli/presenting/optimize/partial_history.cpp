@@ -11,7 +11,7 @@ namespace illumtrace::cli {
 
 PartialHistory::PartialHistory(const std::string& folder, const DesignSpace& space,
                                const SearchGoal& goal)
-    : path_((std::filesystem::path(folder) / kPartialHistoryName).string()) {
+    : goal_(goal), path_((std::filesystem::path(folder) / kPartialHistoryName).string()) {
   descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
   if (descriptor_ >= 0) {
     const std::string heading = HistoryCsvHeading(space, goal);
@@ -28,7 +28,7 @@ PartialHistory::~PartialHistory() {
 void PartialHistory::Add(const Evaluation& evaluation) {
   if (descriptor_ < 0)
     return;
-  const std::string line = HistoryCsvLine(++lines_, evaluation);
+  const std::string line = HistoryCsvLine(goal_, ++lines_, evaluation);
   if (write(descriptor_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     Remove();
 }

@@ -33,6 +33,7 @@ class PartialHistory {
   void Remove();
 
  private:
+  const SearchGoal& goal_;
   std::string path_;
   int descriptor_ = -1;
   size_t lines_ = 0;

@@ -29,11 +29,12 @@ inline constexpr double kFinestRelativeStep = 1e-15;
 // range is a finite number and whose finest step (kResolutionShare of the
 // range) is not lost in the rounding of numbers as large as the bounds, so
 // that every search over it can step and stop. Throws UsageError naming the
-// option.
-VariedRange ParseVariedRange(std::string_view option);
+// option (--vary, or another that takes the same form).
+VariedRange ParseVariedRange(std::string_view option, std::string_view name = "--vary");
 
-// Parses the values of every --vary option: at least one, each cell once.
+// Parses the values of every such option: at least one, each cell once.
 // Throws UsageError.
-std::vector<VariedRange> ParseVariedRanges(const std::vector<std::string>& options);
+std::vector<VariedRange> ParseVariedRanges(const std::vector<std::string>& options,
+                                           std::string_view name = "--vary");
 
 }  // namespace illumtrace::cli

@@ -14,8 +14,8 @@
 
 namespace illumtrace::cli {
 
-VariantTracer::VariantTracer(unsigned threads)
-    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)) {}
+VariantTracer::VariantTracer(unsigned threads, std::optional<Cone> cone)
+    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)), cone_(cone) {}
 
 VariantTracer::~VariantTracer() {
   RemoveScratchFolder(folder_);
@@ -37,6 +37,10 @@ std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
   options.team = &team_;
   options.onLaunchPointDone = onLaunchPointDone;
   options.stop = &InterruptRequested();
+  if (cone_) {
+    coneLight_ = std::make_unique<ConeLight>(*cone_, *model_);
+    options.onRayAdded = [this](const RayOutcome& ray) { coneLight_->Add(ray); };
+  }
   const RunStatus status = RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options);
   // The run leaves the system's reason for a report it could not write.
   const int failure = errno;
