@@ -64,12 +64,9 @@ TEST(OutputFolder, SecondRunFailsAtOnceNamingTheFirst) {
     const auto second = testing::RunInFolder(
         "'" ILLUMTRACE_CLI "'" + Quoted(ArgumentsOf(command, "sheet.txt", folder / "out")), folder);
     EXPECT_EQ(second.status, 1) << second.err;
-    EXPECT_NE(
-        second.err.find(
-            "is held by another " +
-            std::string(command.name == std::string("sweep") ? "sweep" : "optimisation") +
-            " or server (process " + std::to_string(first) + ", illumtrace " + command.name + ")"),
-        std::string::npos)
+    EXPECT_NE(second.err.find(" is in use by process " + std::to_string(first) + " (illumtrace " +
+                              command.name + "): wait for it to end"),
+              std::string::npos)
         << second.err;
     kill(first, SIGINT);
     int status = 0;

@@ -50,7 +50,7 @@ std::string FirstAndCount(const std::vector<std::string>& names) {
 }
 
 // The process that holds an flock on the file of the descriptor, and its
-// command ("process 4242, illumtrace sweep"), as /proc/locks names it; empty
+// command ("process 4242 (illumtrace sweep)"), as /proc/locks names it; empty
 // where that cannot be told.
 std::string LockHolder(int descriptor) {
   struct stat status {};
@@ -71,7 +71,7 @@ std::string LockHolder(int descriptor) {
     std::getline(commandLine, program, '\0');
     std::getline(commandLine, command, '\0');
     const std::string name = fs::path(program).filename().string();
-    return "process " + process + (name.empty() ? "" : ", " + name + " " + command);
+    return "process " + process + (name.empty() ? "" : " (" + name + " " + command + ")");
   }
   return "";
 }
@@ -81,7 +81,7 @@ std::string LockHolder(int descriptor) {
 // process ends and which adds no file. A filesystem without such locks (some
 // network ones) holds none. Throws CommandError naming the holder when another
 // process holds it.
-void HoldFolder(const ResultsFolder& kind, const std::string& folder) {
+void HoldFolder(const std::string& folder) {
   // Kept open, and so held, until the process ends; a folder held already is
   // this process's own.
   static std::vector<std::pair<dev_t, ino_t>> held;
@@ -97,8 +97,7 @@ void HoldFolder(const ResultsFolder& kind, const std::string& folder) {
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     const std::string holder = LockHolder(descriptor);
     close(descriptor);
-    throw CommandError(folder + " is held by another " + kind.results + " or server" +
-                       (holder.empty() ? "" : " (" + holder + ")") +
+    throw CommandError(folder + " is in use by " + (holder.empty() ? "another process" : holder) +
                        ": wait for it to end, or name another folder");
   }
   held.emplace_back(status.st_dev, status.st_ino);
@@ -154,7 +153,7 @@ void PrepareResultsFolder(const ResultsFolder& kind, const std::string& folder, 
     throw CommandError("cannot make the folder " + folder + ": a file is in the way");
   // Held before it is looked into, so that a second run never removes or mixes
   // with the files of the first.
-  HoldFolder(kind, folder);
+  HoldFolder(folder);
   ProbeFolder(folder);
   std::vector<std::string> results, others;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
