@@ -40,9 +40,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOptions[] = {
-    "--tolerances", "--tol",  kTargetOption, kConeOption, kConeDegreesOption, "--figure",
-    "--constraint", "--compensate", "--trials", "--seed", "--inverse", "-o", "--png", "--svg",
-    "--pdf"};
+    "--tolerances", "--tol",        kTargetOption,  kConeOption, kConeDegreesOption,
+    "--figure",     "--constraint", "--compensate", "--trials",  "--seed",
+    "--inverse",    "-o",           "--png",        "--svg",     "--pdf"};
 constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 
 constexpr int kDefaultTrials = 100;
@@ -55,8 +55,8 @@ constexpr const char* kHelp =
     "Usage: illumtrace tolerance SHEET --tolerances FILE | --tol CELLS=LIMITS ...\n"
     "                            [--target WxH[@X,Y]] [--figure KEY ...]\n"
     "                            [--cone F# | --cone-deg HALF_ANGLE]\n"
-    "                            [--constraint KEY>=V | KEY<=V ...]\n"
-    "                            [--compensate CELL=LO:HI ...] [--trials N] [--seed S]\n"
+    "                            [--constraint KEY>=V | KEY<=V ...] [--trials N]\n"
+    "                            [--compensate CELL=LO:HI ...] [--seed S]\n"
     "                            [--inverse KEY>=V | KEY<=V] [-o DIR [--force]]\n"
     "                            [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
@@ -93,8 +93,8 @@ constexpr const char* kHelp =
     "                     LIMITS and, if wanted, DISTRIBUTION on each line; # starts\n"
     "                     a comment\n"
     "  --tol CELLS=LIMITS[:DISTRIBUTION]  a tolerance; as often as needed\n"
-    "  --target WxH[@X,Y] the rectangle on the last surface the light is meant for,\n"
-    "                     in mm, centred at X,Y (default 0,0)\n"
+    "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
+    "                     for, in mm, centred at X,Y (default 0,0)\n"
     "  --cone F#          the projection lens's cone (f/2.4), for the figures of\n"
     "                     cone. and target.cone_; --cone-deg gives its half-angle\n"
     "                     in degrees\n"

@@ -170,9 +170,8 @@ TEST(ToleranceCommand, RebuildsEveryTrialFromItsRow) {
     TempFolder folder;
     WriteFile(folder / "sheet.txt", kLensSheet);
     WriteFile(folder / "tol.tsv", kTolerances);
-    const auto result = RunTool(std::string(kAnalysis) + " " + c.options +
-                                    " --trials 8 -o out",
-                                folder);
+    const auto result =
+        RunTool(std::string(kAnalysis) + " " + c.options + " --trials 8 -o out", folder);
     ASSERT_EQ(result.status, 0) << result.err;
     const CsvTable trials = ReadCsv(folder / "out/trials.csv");
     ASSERT_EQ(trials.rows.size(), 8u);
@@ -189,7 +188,8 @@ TEST(ToleranceCommand, RebuildsEveryTrialFromItsRow) {
       EXPECT_EQ(trials.At(row, "trial"), std::to_string(row + 1));
       EXPECT_EQ(trials.At(row, "D21"), trials.At(row, "D22")) << "a group moves together";
       bool meets = true;
-      for (const auto& [key, bound] : c.atLeast) meets = meets && std::stod(trials.At(row, key)) >= bound;
+      for (const auto& [key, bound] : c.atLeast)
+        meets = meets && std::stod(trials.At(row, key)) >= bound;
       EXPECT_EQ(trials.At(row, "met"), meets ? "yes" : "no") << row;
       met += trials.At(row, "met") == "yes" ? 1 : 0;
       const std::string b21 = trials.At(row, "B21");
@@ -314,15 +314,13 @@ TEST(ToleranceCommand, JudgesAFigureThatIsOnlyABound) {
                                     "' --inverse '" + c.constraint + "'",
                                 folder);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find(std::string(kAtLeastSign) + "20.5"), std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find(std::string(kAtLeastSign) + "20.5"), std::string::npos) << result.out;
     const CsvTable trials = ReadCsv(folder / "out/trials.csv");
     for (size_t row = 0; row < trials.rows.size(); ++row) {
       EXPECT_EQ(trials.At(row, "field.width_mm.bound"), kAtLeastWord) << row;
       EXPECT_EQ(trials.At(row, "met"), c.met) << row;
     }
-    EXPECT_EQ(ReadCsv(folder / "out/sensitivity.csv").At(0, "field.width_mm.bound"),
-              kAtLeastWord);
+    EXPECT_EQ(ReadCsv(folder / "out/sensitivity.csv").At(0, "field.width_mm.bound"), kAtLeastWord);
     const auto json = nlohmann::json::parse(ReadFile(folder / "out/tolerance.json"));
     EXPECT_EQ(json["monte_carlo"]["yield"]["met"], std::string(c.met) == "yes" ? 2 : 0);
     EXPECT_EQ(json["inverse"][0]["beyond_reach"], c.beyondReach);
@@ -376,10 +374,12 @@ TEST(ToleranceCommand, RefusesInOneLineBeforeTracing) {
       {"--tol C20=0:0", 64, "the limits hold no deviation"},
       {"--tol C20=+-1 --tol D21,C20=+-1", 1, "C20 lies in two tolerances"},
       {"--tol C20=+-1 --compensate C20=10:30", 1, "C20 is both a compensator and in"},
-      {"--tol C20=+-1 --compensate F21=0:2", 1, "F21 (STYPE of surface 1 (lens)) is read as a whole"},
+      {"--tol C20=+-1 --compensate F21=0:2", 1,
+       "F21 (STYPE of surface 1 (lens)) is read as a whole"},
       {"--tolerances none.tsv", 1, "none.tsv"},
       {"--tolerances bad.tsv", 1, "bad.tsv line 3: '9Z' is no cell name"},
       {"--tol C20=+-1 --constraint 'target.efficiency>=0.5'", 64, "needs --target"},
+      {"--tol C20=+-1 --inverse 'cone.efficiency>=0.5'", 64, "needs --cone F# or --cone-deg"},
       {"--tol C20=+-1 --trials -1", 64, "--trials"},
       {"--tol C20=+-1 -o full", 1, "full holds other.txt, which no tolerance analysis writes"},
   };

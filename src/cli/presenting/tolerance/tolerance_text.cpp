@@ -1,6 +1,7 @@
 #include "cli/presenting/tolerance/tolerance_text.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "cli/presenting/text/aligned_rows.h"
 #include "cli/reading/merit/target.h"
@@ -22,8 +23,8 @@ std::string TableNumber(double value, bool atLeast = false) {
 std::string Change(double value, bool atLeast, bool nominalAtLeast) {
   if (!std::isfinite(value) || (atLeast && nominalAtLeast))
     return "-";
-  return std::string(atLeast ? kAtLeastSign : nominalAtLeast ? "\xe2\x89\xa4" : "") +  // ≤
-         (value > 0 ? "+" : "") + ShortNumber(value, 4);
+  const std::string_view sign = atLeast ? kAtLeastSign : nominalAtLeast ? "\xe2\x89\xa4" : "";  // ≤
+  return std::string(sign) + (value > 0 ? "+" : "") + ShortNumber(value, 4);
 }
 
 // A figure's value and, for one that may be only a bound, its column KEY.bound,
@@ -131,8 +132,9 @@ std::string MonteCarloText(const ToleranceStudy& study, const Sensitivity* sensi
     const Evaluation& worst = monteCarlo.trials.at(monteCarlo.worst);
     text += std::string("Worst trial: ") + std::to_string(monteCarlo.worst + 1) + ",";
     for (size_t f = 0; f < study.chosen.size(); ++f)
-      text += std::string(" ") + std::string(Chosen(study, f).key) + " " +
-              TableNumber(worst.score.figures[study.chosen[f]], worst.score.IsBound(study.chosen[f]));
+      text +=
+          std::string(" ") + std::string(Chosen(study, f).key) + " " +
+          TableNumber(worst.score.figures[study.chosen[f]], worst.score.IsBound(study.chosen[f]));
     text += "\n";
   }
   return text;
@@ -213,8 +215,8 @@ std::string TrialsCsv(const ToleranceStudy& study, const MonteCarlo& monteCarlo)
     for (const std::string& text : TrialTexts(study, trial, evaluation)) field(text);
     const Score& score = evaluation.score;
     for (size_t column = 0; column < study.goal.columns.size(); ++column)
-      csv += FigureFields(*study.goal.columns[column], score.figures[column],
-                          score.IsBound(column));
+      csv +=
+          FigureFields(*study.goal.columns[column], score.figures[column], score.IsBound(column));
     csv += evaluation.score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;

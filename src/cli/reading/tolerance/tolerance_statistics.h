@@ -25,7 +25,7 @@ struct SensitivityEntry {
 };
 
 struct Sensitivity {
-  std::vector<double> nominal;         // every figure of the sheet as given
+  std::vector<double> nominal;        // every figure of the sheet as given
   std::vector<char> nominalCensored;  // by column: the figure is only a lower bound
   // Each tolerance's two entries together, the tolerances sorted by the largest
   // change of the figure of the first constraint (or the first chosen figure),

@@ -27,7 +27,6 @@ bool MeetsInverse(const ToleranceStudy& study, const Evaluation& evaluation) {
                                   evaluation.score.IsBound(column)) == 0;
 }
 
-
 }  // namespace
 
 std::vector<double> ToleranceStudy::TrialDeviations(int64_t trial) const {

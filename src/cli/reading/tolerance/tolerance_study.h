@@ -44,7 +44,8 @@ struct ToleranceStudy {
 };
 
 // The figures of the sheet's report, traced by the tracer, with the light in
-// its cone when it has one; none when an interrupt stopped it. Throws what the tracer and the report's reader throw.
+// its cone when it has one; none when an interrupt stopped it. Throws what the
+// tracer and the report's reader throw.
 std::optional<Evaluation> TraceBuildSheet(const ToleranceStudy& study, VariantTracer& tracer,
                                           const std::string& sheet);
 
