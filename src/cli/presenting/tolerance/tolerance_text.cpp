@@ -11,7 +11,7 @@ namespace illumtrace::cli {
 
 namespace {
 
-// "≥ V" for a value that is only a lower bound.
+// The value for a table, after ≥ where it is only a lower bound.
 std::string TableNumber(double value, bool atLeast = false) {
   return std::isfinite(value) ? (atLeast ? std::string(kAtLeastSign) : "") + ShortNumber(value, 6)
                               : "-";
@@ -27,19 +27,26 @@ std::string Change(double value, bool atLeast, bool nominalAtLeast) {
   return std::string(sign) + (value > 0 ? "+" : "") + ShortNumber(value, 4);
 }
 
-// A figure's value and, for one that may be only a bound, its column KEY.bound,
-// as CSV fields.
-std::string FigureFields(const MeritFigure& figure, double value, bool atLeast) {
-  std::string fields = "," + ExactNumber(value);
-  if (MayBeBound(figure))
-    fields += "," + std::string(atLeast ? kAtLeastWord : "");
-  return fields;
+// Adds a figure's value and, for one that may be only a bound, its column
+// KEY.bound, as CSV fields.
+void AddFigureFields(std::string& csv, const MeritFigure& figure, double value, bool atLeast) {
+  csv += ',';
+  csv += ExactNumber(value);
+  if (MayBeBound(figure)) {
+    csv += ',';
+    csv += atLeast ? kAtLeastWord : std::string_view();
+  }
 }
 
-// The heading fields of a figure's value and, if it may be a bound, KEY.bound.
-std::string FigureHeading(const MeritFigure& figure) {
-  const std::string key = "," + std::string(figure.key);
-  return MayBeBound(figure) ? key + key + std::string(kBoundColumnSuffix) : key;
+// Adds the heading fields of a figure's value and, if it may be a bound, KEY.bound.
+void AddFigureHeading(std::string& csv, const MeritFigure& figure) {
+  csv += ',';
+  csv += figure.key;
+  if (MayBeBound(figure)) {
+    csv += ',';
+    csv += figure.key;
+    csv += kBoundColumnSuffix;
+  }
 }
 
 std::string DeviationText(const Tolerance& tolerance, double deviation) {
@@ -208,15 +215,15 @@ std::string TrialsCsv(const ToleranceStudy& study, const MonteCarlo& monteCarlo)
   if (study.compensators) {
     for (const SpaceCell& cell : study.compensators->cells) field(cell.name);
   }
-  for (const MeritFigure* figure : study.goal.columns) csv += FigureHeading(*figure);
+  for (const MeritFigure* figure : study.goal.columns) AddFigureHeading(csv, *figure);
   csv += ",met\r\n";
   for (const auto& [trial, evaluation] : monteCarlo.trials) {
     csv += std::to_string(trial + 1);
     for (const std::string& text : TrialTexts(study, trial, evaluation)) field(text);
     const Score& score = evaluation.score;
     for (size_t column = 0; column < study.goal.columns.size(); ++column)
-      csv +=
-          FigureFields(*study.goal.columns[column], score.figures[column], score.IsBound(column));
+      AddFigureFields(csv, *study.goal.columns[column], score.figures[column],
+                      score.IsBound(column));
     csv += evaluation.score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;
@@ -229,14 +236,14 @@ std::string SensitivityCsv(const ToleranceStudy& study, const Sensitivity& sensi
     csv += text;
   };
   for (size_t f = 0; f < study.chosen.size(); ++f) {
-    csv += FigureHeading(Chosen(study, f));
+    AddFigureHeading(csv, Chosen(study, f));
     field("change of ");
     csv += Chosen(study, f).key;
   }
   csv += "\r\nnominal,,0";
   for (const size_t column : study.chosen) {
-    csv += FigureFields(*study.goal.columns[column], sensitivity.nominal[column],
-                        sensitivity.nominalCensored[column] != 0);
+    AddFigureFields(csv, *study.goal.columns[column], sensitivity.nominal[column],
+                    sensitivity.nominalCensored[column] != 0);
     field("");
   }
   csv += "\r\n";
@@ -248,7 +255,7 @@ std::string SensitivityCsv(const ToleranceStudy& study, const Sensitivity& sensi
     field(ExactNumber(entry.deviation));
     for (size_t f = 0; f < study.chosen.size(); ++f) {
       const size_t column = study.chosen[f];
-      csv += FigureFields(Chosen(study, f), entry.figures[column], entry.censored[column] != 0);
+      AddFigureFields(csv, Chosen(study, f), entry.figures[column], entry.censored[column] != 0);
       field(ExactNumber(entry.changes[f]));
     }
     csv += "\r\n";
