@@ -27,6 +27,7 @@ extern const Subcommand kTraceCommand;
 extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
 extern const Subcommand kCompareCommand;
+extern const Subcommand kConvergeCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;

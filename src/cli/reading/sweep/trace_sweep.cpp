@@ -19,20 +19,19 @@ bool Interrupted() {
 // Rank 0's part: its own variants, the other ranks' reports, the progress.
 class LeadingRank {
  public:
-  LeadingRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
-              SweepResults& results, const SweepProgressShown& showProgress)
-      : plan_(plan),
+  LeadingRank(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer,
+              const SweepProgressShown& showProgress)
+      : variants_(variants),
         ranks_(ranks),
         tracer_(tracer),
-        results_(results),
         showProgress_(showProgress),
         stopSent_(static_cast<size_t>(ranks.Count()), false) {}
 
   void Run() {
-    const int64_t count = plan_.VariantCount();
+    const int64_t count = variants_.count;
     for (int64_t variant = 0; variant < count && !Interrupted(); variant += ranks_.Count()) {
       const std::optional<std::string> report =
-          tracer_.Trace(plan_.VariantSheet(variant), [this](int64_t done, int64_t total) {
+          tracer_.Trace(variants_.sheetOf(variant), [this](int64_t done, int64_t total) {
             currentShare_ = static_cast<double>(done) / static_cast<double>(total);
             Receive();
             ShowProgress();
@@ -40,7 +39,7 @@ class LeadingRank {
       currentShare_ = 0;
       if (!report)
         break;  // interrupted in the middle of the variant
-      results_.Add(variant, *report);
+      Take(variant, *report);
       Receive();
       TakeInbox();
       ShowProgress();
@@ -73,8 +72,13 @@ class LeadingRank {
     return any;
   }
 
+  void Take(int64_t variant, const std::string& report) {
+    variants_.take(variant, report);
+    ++taken_;
+  }
+
   void TakeInbox() {
-    for (const SweepRanks::Message& message : inbox_) results_.Add(message.variant, message.report);
+    for (const SweepRanks::Message& message : inbox_) Take(message.variant, message.report);
     inbox_.clear();
   }
 
@@ -89,8 +93,8 @@ class LeadingRank {
   }
 
   void ShowProgress(bool now = false) {
-    const int64_t count = plan_.VariantCount();
-    const int64_t received = results_.Done() + static_cast<int64_t>(inbox_.size());
+    const int64_t count = variants_.count;
+    const int64_t received = taken_ + static_cast<int64_t>(inbox_.size());
     const double done = static_cast<double>(received) + currentShare_;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -98,23 +102,23 @@ class LeadingRank {
     showProgress_(received, count, secondsLeft, now);
   }
 
-  const SweepPlan& plan_;
+  const VariantList& variants_;
   SweepRanks& ranks_;
   VariantTracer& tracer_;
-  SweepResults& results_;
   const SweepProgressShown& showProgress_;
   std::vector<SweepRanks::Message> inbox_;  // received, not yet taken
   std::vector<bool> stopSent_;
   int finishedRanks_ = 0;
+  int64_t taken_ = 0;
   double currentShare_ = 0;  // of the variant being traced here
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer) {
-  const int64_t count = plan.VariantCount();
+void RunOtherRank(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer) {
+  const int64_t count = variants.count;
   for (int64_t variant = ranks.Rank(); variant < count && !Interrupted() && !ranks.StopArrived();
        variant += ranks.Count()) {
-    const std::optional<std::string> report = tracer.Trace(plan.VariantSheet(variant));
+    const std::optional<std::string> report = tracer.Trace(variants.sheetOf(variant));
     if (!report)
       break;  // interrupted in the middle of the variant
     ranks.SendReport(variant, *report);
@@ -125,12 +129,21 @@ void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& trace
 
 }  // namespace
 
+void TraceVariants(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer,
+                   const SweepProgressShown& showProgress) {
+  if (ranks.Leads())
+    LeadingRank(variants, ranks, tracer, showProgress).Run();
+  else
+    RunOtherRank(variants, ranks, tracer);
+}
+
 void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
                 SweepResults& results, const SweepProgressShown& showProgress) {
-  if (ranks.Leads())
-    LeadingRank(plan, ranks, tracer, results, showProgress).Run();
-  else
-    RunOtherRank(plan, ranks, tracer);
+  TraceVariants({plan.VariantCount(), [&plan](int64_t variant) { return plan.VariantSheet(variant); },
+                 [&results](int64_t variant, const std::string& report) {
+                   results.Add(variant, report);
+                 }},
+                ranks, tracer, showProgress);
 }
 
 }  // namespace illumtrace::cli

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "cli/reading/sweep/sweep_plan.h"
 #include "cli/reading/sweep/sweep_ranks.h"
@@ -23,6 +24,18 @@ namespace illumtrace::cli {
 // rather than at the shower's own pace.
 using SweepProgressShown =
     std::function<void(int64_t received, int64_t count, double secondsLeft, bool now)>;
+
+// Any numbered variants of a sheet, traced as a sweep's are: how many, each
+// one's sheet, and what rank 0 does with each one's report, taken in whatever
+// order they come.
+struct VariantList {
+  int64_t count = 0;
+  std::function<std::string(int64_t variant)> sheetOf;
+  std::function<void(int64_t variant, const std::string& report)> take;
+};
+void TraceVariants(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer,
+                   const SweepProgressShown& showProgress);
+
 void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
                 SweepResults& results, const SweepProgressShown& showProgress);
 

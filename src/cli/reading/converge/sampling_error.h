@@ -1,0 +1,51 @@
+#pragma once
+
+// Every figure of a sheet with its sampling error from one finer level: the
+// sheet traced again with SRC_NZ, SRC_NPHI and the fan's directions doubled
+// (the fan held where doubling it would pass its cap), the error extrapolated
+// at the order kAssumedOrder, since two levels show none: error = 2 x (value -
+// finer value) where every axis doubles. What a decision (a design kept, a
+// tolerance met) rests on is shown with this error; `converge` measures the
+// orders on more levels.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/reading/converge/sampling_levels.h"
+#include "cli/reading/merit/rectangle.h"
+#include "cli/reading/reports/report_figures.h"
+#include "cli/reading/variants/variant_tracer.h"
+
+namespace illumtrace::cli {
+
+struct FigureSamplingError {
+  const MeritFigure* figure = nullptr;
+  double value = 0;  // at the sheet's sampling
+  double finer = 0;  // at the finer level
+  double error = 0;  // value less the extrapolated converged value
+};
+
+struct SheetSamplingErrors {
+  Sampling sampling;       // the sheet's
+  Sampling finerSampling;  // the finer level's
+  std::string finerSheet;
+  std::string finerReport;
+  std::vector<FigureSamplingError> figures;  // every figure there is with or without the target
+  std::vector<std::string> notes;            // the fan held at the cap, or cut short
+};
+
+// The sheet's figures and their sampling errors, from its report (traced here
+// when not given) and a trace of the finer level through the tracer; none when
+// an interrupt stopped a trace. Throws CommandError when the sheet launches no
+// ray, a count would pass its cell or a trace fails, and ReportFormatError for
+// a given report that is none.
+std::optional<SheetSamplingErrors> TraceSamplingErrors(
+    const std::string& sheet, const std::optional<Rectangle>& target, VariantTracer& tracer,
+    const std::optional<std::string>& report = std::nullopt);
+
+// The figures and errors of a sheet's report and its finer level's.
+std::vector<FigureSamplingError> SamplingErrorsOf(const ReportFigures& sheet,
+                                                  const ReportFigures& finer, bool withTarget);
+
+}  // namespace illumtrace::cli
