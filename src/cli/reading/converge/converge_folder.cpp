@@ -17,7 +17,7 @@ bool IsVariantStem(std::string_view stem) {
     return false;
   stem.remove_prefix(kLevel.size());
   const size_t digits = stem.find_first_not_of("0123456789");
-  if (digits == 0)
+  if (digits == 0 || stem.empty())
     return false;
   if (digits == std::string_view::npos)
     return true;
