@@ -11,6 +11,7 @@
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/optimize/design_space.h"
 #include "cli/reading/optimize/evaluations.h"
 #include "cli/reading/optimize/optimize_folder.h"
@@ -36,7 +37,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, "--constraint",
                                          "--evals", "--method", "-o",          "--png",
                                          "--svg",   "--pdf"};
-constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force"};
+constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force", "--verify"};
 
 constexpr int kDefaultEvaluations = 100;
 constexpr int kMostEvaluations = 100000;
@@ -46,7 +47,7 @@ constexpr const char* kHelp =
     "                           --goal KEY [--minimize] [--target WxH[@X,Y]]\n"
     "                           [--constraint KEY>=V | KEY<=V ...] [--evals N]\n"
     "                           [--method local|global] [-o DIR [--force]]\n"
-    "                           [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                           [--png|--svg|--pdf PREFIX] [--verify] [--quiet]\n"
     "\n"
     "Finds the values of the varied cells, within their bounds, that make the goal\n"
     "as high as it can be (as low with --minimize) on designs that meet every\n"
@@ -86,6 +87,12 @@ constexpr const char* kHelp =
     "  --png PREFIX         draw the goal by evaluation into PREFIX-goal.png and\n"
     "                       the search's path into PREFIX-path.png; --svg and --pdf\n"
     "                       write .svg and .pdf\n"
+    "  --verify             trace the best design again one sampling level finer\n"
+    "                       (SRC_NZ, SRC_NPHI and the fan's directions doubled, as\n"
+    "                       'illumtrace converge' does) and show the goal and each\n"
+    "                       constraint with its sampling error, flagging a\n"
+    "                       constraint that holds only within it (in the summary\n"
+    "                       and DIR/summary.txt)\n"
     "  --quiet              leave out the warnings of 'illumtrace check'\n"
     "  --color=WHEN         accepted as by every command; optimize draws no colour\n"
     "  -h, --help           show this help\n"
@@ -109,6 +116,7 @@ struct OptimizeRequest {
   bool force = false;
   std::vector<FigureFile> goalPlots;
   std::vector<FigureFile> pathPlots;
+  bool verify = false;
   bool quiet = false;
 };
 
@@ -128,6 +136,7 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
     throw UsageError("--force needs -o DIR");
   request.goalPlots = FigureFilesFor(line, "goal");
   request.pathPlots = FigureFilesFor(line, "path");
+  request.verify = line.Has("--verify");
   request.quiet = line.Has("--quiet");
   return request;
 }
@@ -147,10 +156,22 @@ DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& requ
 
 // Rank 0, once the search has ended: the files, the figures and the summary.
 int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
-                 const DesignSpace& space, const SearchOutcome& outcome, double seconds) {
+                 const DesignSpace& space, const SearchOutcome& outcome, double seconds,
+                 VariantTracer& tracer) {
   if (!outcome.best)
     return kExitInterrupted;  // interrupted before the first design was traced
-  const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome);
+  std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome);
+  bool verifyInterrupted = false;
+  if (request.verify && !outcome.interrupted) {
+    const std::optional<SheetSamplingErrors> errors =
+        TraceSamplingErrors(space.VariantSheet(outcome.history[*outcome.best].texts),
+                            request.goal.target, tracer, outcome.bestReport);
+    if (errors)
+      summary += VerificationText(request.goal, *errors);
+    else
+      summary += "\nThe sampling error was not measured: interrupted.\n";
+    verifyInterrupted = !errors;
+  }
   std::cout << summary;
   if (request.folder) {
     const fs::path folder(*request.folder);
@@ -174,7 +195,7 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
   for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
     for (const FigureFile& plot : *plots) std::cout << "Figure: " << plot.path << "\n";
   }
-  if (outcome.interrupted)
+  if (outcome.interrupted || verifyInterrupted)
     return kExitInterrupted;
   if (!outcome.history[*outcome.best].score.feasible)
     throw CommandError("no design traced meets the constraints");
@@ -248,7 +269,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
     ForgetInterrupt();
     return kExitSuccess;
   }
-  return WriteResults(sheetPath, request, space, outcome, secondsSoFar());
+  return WriteResults(sheetPath, request, space, outcome, secondsSoFar(), *tracer);
 }
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {

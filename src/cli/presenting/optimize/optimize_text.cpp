@@ -127,3 +127,55 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
 }
 
 }  // namespace illumtrace::cli
+
+namespace illumtrace::cli {
+
+namespace {
+
+const FigureSamplingError& ErrorOf(const SheetSamplingErrors& errors, const MeritFigure& figure) {
+  return *std::find_if(errors.figures.begin(), errors.figures.end(),
+                       [&figure](const FigureSamplingError& error) {
+                         return error.figure == &figure;
+                       });
+}
+
+std::string SignedNumber(double value) {
+  std::string text = std::isfinite(value) ? ShortNumber(value, 3) : "-";
+  if (value > 0)
+    text.insert(text.begin(), '+');
+  return text;
+}
+
+}  // namespace
+
+std::string VerificationText(const SearchGoal& goal, const SheetSamplingErrors& errors) {
+  const Sampling& finer = errors.finerSampling;
+  std::string text = "\nSampling error of the best design, from one finer level (SRC_NZ " +
+                     std::to_string(finer.SRC_NZ) + ", SRC_NPHI " +
+                     std::to_string(finer.SRC_NPHI) + ", " + std::to_string(finer.FAN_N) +
+                     " directions):\n";
+  for (const std::string& note : errors.notes) text += "  (" + note + ")\n";
+  std::vector<std::vector<std::string>> rows{{"", "best", "finer level", "sampling error", ""}};
+  const FigureSamplingError& goalError = ErrorOf(errors, *goal.goal);
+  rows.push_back({goal.goal->key, TableNumber(goalError.value), TableNumber(goalError.finer),
+                  SignedNumber(goalError.error), ""});
+  std::vector<std::string> flagged;
+  for (const Constraint& constraint : goal.constraints) {
+    const FigureSamplingError& error = ErrorOf(errors, *constraint.figure);
+    const bool within = constraint.HoldsOnlyWithin(error.value, error.error);
+    if (within)
+      flagged.push_back(constraint.Text());
+    rows.push_back({constraint.Text(), TableNumber(error.value), TableNumber(error.finer),
+                    SignedNumber(error.error), within ? "holds only within its error" : ""});
+  }
+  // The flag column is empty on most rows: no line ends in spaces.
+  std::string table = Aligned(rows);
+  for (size_t end; (end = table.find(" \n")) != std::string::npos;) table.erase(end, 1);
+  text += "\n" + table;
+  for (const std::string& constraint : flagged)
+    text += "\nFlagged: " + constraint +
+            " holds only within its sampling error; a finer sampling may miss it.\n";
+  return text;
+}
+
+}  // namespace illumtrace::cli

@@ -38,6 +38,10 @@ double Constraint::Violation(double value) const {
   return shortfall > 0 ? shortfall : (std::isnan(shortfall) ? shortfall : 0.0);
 }
 
+bool Constraint::HoldsOnlyWithin(double value, double error) const {
+  return Violation(value) == 0 && std::abs(value - bound) <= std::abs(error);
+}
+
 Constraint ParseConstraint(std::string_view text, bool withTarget) {
   const size_t at = text.find_first_of("<>");
   if (at == std::string_view::npos || at + 1 >= text.size() || text[at + 1] != '=')

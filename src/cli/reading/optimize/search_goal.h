@@ -26,6 +26,9 @@ struct Constraint {
   // How far a value of the figure lies on the wrong side of the bound: 0 when
   // it meets it; not a number for a value that is not one.
   double Violation(double value) const;
+  // Whether a value that meets the bound meets it only within its sampling
+  // error: the bound lies no further from it than the error.
+  bool HoldsOnlyWithin(double value, double error) const;
 };
 
 // Parses "KEY>=V" or "KEY<=V" (V a finite number) for a command with or without
