@@ -15,6 +15,7 @@
 #include "cli/reading/converge/converge_folder.h"
 #include "cli/reading/converge/convergence_plan.h"
 #include "cli/reading/converge/figure_convergence.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/sheets/sheet_reading.h"
@@ -68,7 +69,9 @@ constexpr const char* kHelp =
     "                 for, in mm, centred at X,Y (default 0,0)\n"
     "  --figure KEY   a figure to judge, as often as needed: target.efficiency\n"
     "                 (the default with a target), ratio (without), or any key of\n"
-    "                 'illumtrace help figures'\n"
+    "                 'illumtrace help figures' but those of ray weight (total,\n"
+    "                 passed, ixy.peak, target.irradiance_mean), which grow with\n"
+    "                 the rays launched\n"
     "  --levels N     the levels to trace, the sheet's own counted: 2 to 6\n"
     "                 (default 3); each level costs about 8 times the one before\n"
     "  --tolerance R  the largest sampling error a chosen figure may have, as a\n"
@@ -127,6 +130,9 @@ ConvergeRequest ParseRequest(const CommandLine& line) {
     keys.push_back(request.target ? "target.efficiency" : "ratio");
   for (const std::string& key : keys) {
     const MeritFigure& figure = MeritFigureNamed(key, request.target.has_value());
+    if (!Converges(figure))
+      throw UsageError(key + " counts ray weight, which grows with the rays launched: it has no "
+                             "converged value");
     if (std::find(request.chosen.begin(), request.chosen.end(), &figure) == request.chosen.end())
       request.chosen.push_back(&figure);
   }
@@ -168,7 +174,7 @@ int WriteResults(const std::string& sheetPath, const ConvergeRequest& request,
   std::vector<ReportFigures> figures;
   for (size_t index = 0; index < traced; ++index)
     figures.push_back(FiguresOfBytes(*reports[index], request.target));
-  for (const MeritFigure* figure : MeritFiguresFor(request.target.has_value()))
+  for (const MeritFigure* figure : ConvergingFigures(request.target.has_value()))
     study.figures.push_back(ConvergeFigure(plan, study.levels, figures, *figure));
   std::vector<std::string> files;
   if (request.folder) {

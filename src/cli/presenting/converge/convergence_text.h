@@ -24,7 +24,7 @@ struct ConvergenceStudy {
   const ConvergencePlan* plan = nullptr;
   int levels = 0;  // traced in full: fewer than the plan's when interrupted
   double tolerance = 0;
-  std::vector<FigureConvergence> figures;  // every figure there is, in the table's order
+  std::vector<FigureConvergence> figures;  // every figure that converges, in the table's order
   std::vector<const MeritFigure*> chosen;
 
   const FigureConvergence& Of(const MeritFigure& figure) const;
@@ -39,7 +39,7 @@ void WriteConvergenceHeading(std::ostream& out, const ConvergenceStudy& study);
 void WriteConvergenceText(std::ostream& out, const ConvergenceStudy& study);
 
 // {"sheet", "target_mm", "levels", "tolerance", "samplings": [one per variant],
-//  "notes", "chosen", "figures": {every figure by its key: {"values",
+//  "notes", "chosen", "figures": {every figure that converges, by its key: {"values",
 //  "estimate", "error", "relative_error", "order", "dominant_axis", "axes":
 //  {"SRC_NZ": {"values", "samples", "order", "error"}, ...}}}, "within_tolerance",
 //  "interrupted", "files"}, indented, a number that is none null.

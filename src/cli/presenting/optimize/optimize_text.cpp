@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "cli/presenting/converge/sampling_error_text.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
@@ -149,11 +150,8 @@ std::string SignedNumber(double value) {
 }  // namespace
 
 std::string VerificationText(const SearchGoal& goal, const SheetSamplingErrors& errors) {
-  const Sampling& finer = errors.finerSampling;
-  std::string text = "\nSampling error of the best design, from one finer level (SRC_NZ " +
-                     std::to_string(finer.SRC_NZ) + ", SRC_NPHI " +
-                     std::to_string(finer.SRC_NPHI) + ", " + std::to_string(finer.FAN_N) +
-                     " directions):\n";
+  std::string text = "\nSampling error of the best design, from one finer level (" +
+                     FinerLevelText(errors.finerSampling) + "):\n";
   for (const std::string& note : errors.notes) text += "  (" + note + ")\n";
   std::vector<std::vector<std::string>> rows{{"", "best", "finer level", "sampling error", ""}};
   const FigureSamplingError& goalError = ErrorOf(errors, *goal.goal);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/reports/report_figures.h"
 #include "cli/reading/reports/result_report.h"
 
@@ -21,8 +22,12 @@ inline constexpr std::string_view kJsonOption = "--json";
 //  "total": ..., "passed": ..., "ratio": ..., "target": {...}, "field": {...},
 //  "ixy": {...}, "iuv": {...}, "iuv_p": {...}, "files": [the files written]},
 // indented, with a closing line end.
+// With sampling errors, also "sampling_error": {"finer": {"SRC_NZ", "SRC_NPHI",
+// "FAN_NTH", "FAN_DENS", "directions"}, "notes": [...], every figure by its key:
+// {"finer": its value one level finer, "error": the sampling error}}.
 std::string ReportJson(const std::string& reportPath, const ResultReport& report,
-                       const ReportFigures& figures, const std::vector<std::string>& files);
+                       const ReportFigures& figures, const std::vector<std::string>& files,
+                       const SheetSamplingErrors* errors = nullptr);
 
 // {"a": <A as ReportJson>, "b": <B>, "difference": {every figure, B - A},
 //  "normalise": "none", "total" or "target", "same_bytes": true or false,

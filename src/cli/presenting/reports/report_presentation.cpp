@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cli/presenting/converge/sampling_error_text.h"
 #include "cli/presenting/pictures/draw_heat_map.h"
 #include "cli/presenting/pictures/heat_map.h"
 #include "cli/presenting/pictures/heat_map_figure.h"
@@ -41,7 +42,8 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
 }
 
 void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
-                   const CommandLine& line, TerminalStyle style) {
+                   const CommandLine& line, TerminalStyle style,
+                   const SheetSamplingErrors* errors) {
   const ReportView view = ReportViewOf(line);
   const auto report = std::make_unique<ResultReport>();
   ReadReportFile(reportPath, *report);
@@ -60,12 +62,14 @@ void PresentReport(std::ostream& out, std::ostream& warnings, const std::string&
       written.push_back(path);
   }
   if (view.json) {
-    out << ReportJson(reportPath, *report, figures, written);
+    out << ReportJson(reportPath, *report, figures, written, errors);
     return;
   }
   WriteTotals(out, *report);
   out << "\n";
   WriteFiguresOfMerit(out, *report, figures);
+  if (errors)
+    WriteSamplingErrors(out, *errors);
   if (!scale.note.empty())
     out << "\n" << scale.note << "\n";
   for (const HeatMap& map : HeatMapsOf(*report, view.kind, scale)) {

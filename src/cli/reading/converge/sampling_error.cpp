@@ -18,15 +18,38 @@ ReportFigures FiguresOfBytes(const std::string& bytes, const std::optional<Recta
 
 }  // namespace
 
+bool Converges(const MeritFigure& figure) {
+  return figure.unit != FigureUnit::kWeight && figure.unit != FigureUnit::kPerSquareMillimetre;
+}
+
+std::vector<const MeritFigure*> ConvergingFigures(bool withTarget) {
+  std::vector<const MeritFigure*> figures;
+  for (const MeritFigure* figure : MeritFiguresFor(withTarget)) {
+    if (Converges(*figure))
+      figures.push_back(figure);
+  }
+  return figures;
+}
+
+std::string FinerSheetOf(const std::string& sheet) {
+  const SheetReading reading = ReadSheetFromBytes(sheet);
+  return PlanConvergence(sheet, *reading.model, 2).Find(1, std::nullopt)->sampled.sheet;
+}
+
+double SamplingErrorOf(double value, double finer) {
+  const double values[] = {value, finer};
+  // Every axis doubles, so the samples double too.
+  constexpr double kSamples[] = {1, 2};
+  return value - ExtrapolateAlongAxis(values, kSamples).estimate;
+}
+
 std::vector<FigureSamplingError> SamplingErrorsOf(const ReportFigures& sheet,
                                                   const ReportFigures& finer, bool withTarget) {
   std::vector<FigureSamplingError> errors;
-  for (const MeritFigure* figure : MeritFiguresFor(withTarget)) {
-    const double values[] = {figure->of(sheet), figure->of(finer)};
-    // Every axis doubles, so the samples double too.
-    constexpr double kSamples[] = {1, 2};
-    const double estimate = ExtrapolateAlongAxis(values, kSamples).estimate;
-    errors.push_back({figure, values[0], values[1], values[0] - estimate});
+  for (const MeritFigure* figure : ConvergingFigures(withTarget)) {
+    const double value = figure->of(sheet);
+    const double atFiner = figure->of(finer);
+    errors.push_back({figure, value, atFiner, SamplingErrorOf(value, atFiner)});
   }
   return errors;
 }

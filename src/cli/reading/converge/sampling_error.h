@@ -19,6 +19,15 @@
 
 namespace illumtrace::cli {
 
+// Whether the figure converges as the sampling is refined: not one of ray
+// weight (total, passed, ixy.peak, target.irradiance_mean), which grows with
+// the rays launched and so has no converged value. converge and the sampling
+// errors leave those out.
+bool Converges(const MeritFigure& figure);
+
+// The figures that converge, of those there are with or without a target.
+std::vector<const MeritFigure*> ConvergingFigures(bool withTarget);
+
 struct FigureSamplingError {
   const MeritFigure* figure = nullptr;
   double value = 0;  // at the sheet's sampling
@@ -31,7 +40,7 @@ struct SheetSamplingErrors {
   Sampling finerSampling;  // the finer level's
   std::string finerSheet;
   std::string finerReport;
-  std::vector<FigureSamplingError> figures;  // every figure there is with or without the target
+  std::vector<FigureSamplingError> figures;  // ConvergingFigures, with or without the target
   std::vector<std::string> notes;            // the fan held at the cap, or cut short
 };
 
@@ -43,6 +52,14 @@ struct SheetSamplingErrors {
 std::optional<SheetSamplingErrors> TraceSamplingErrors(
     const std::string& sheet, const std::optional<Rectangle>& target, VariantTracer& tracer,
     const std::optional<std::string>& report = std::nullopt);
+
+// The sheet's bytes one level finer: SRC_NZ, SRC_NPHI and the fan doubled, the
+// fan held where it would pass its cap. Throws CommandError as
+// TraceSamplingErrors does.
+std::string FinerSheetOf(const std::string& sheet);
+
+// The sampling error of a figure's value from its value one level finer.
+double SamplingErrorOf(double value, double finer);
 
 // The figures and errors of a sheet's report and its finer level's.
 std::vector<FigureSamplingError> SamplingErrorsOf(const ReportFigures& sheet,
