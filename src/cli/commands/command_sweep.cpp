@@ -8,6 +8,7 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sweep/sweep_plot.h"
 #include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/sheets/sheet_reading.h"
@@ -32,13 +33,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption,
                                          "--png",  "--svg", "--pdf"};
-constexpr std::string_view kFlags[] = {"--quiet", "--force"};
+constexpr std::string_view kFlags[] = {"--quiet", "--force", "--sampling-error"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
     "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
     "                        [-o DIR [--force]] [--figure KEY]\n"
-    "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                        [--png|--svg|--pdf PREFIX] [--sampling-error]\n"
+    "                        [--quiet]\n"
     "\n"
     "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
     "is the sheet with the swept cells' text replaced by their values, every other\n"
@@ -78,6 +80,12 @@ constexpr const char* kHelp =
     "                 'illumtrace help figures'\n"
     "  --png PREFIX   plot it against the swept value, or as a map over two, into\n"
     "                 PREFIX-KEY.png; --svg and --pdf write .svg and .pdf\n"
+    "  --sampling-error  trace each variant again one sampling level finer\n"
+    "                 (SRC_NZ, SRC_NPHI and the fan's directions doubled, as\n"
+    "                 'illumtrace converge' does): the table adds the plotted\n"
+    "                 figure's sampling error, sweep.csv a column KEY.sampling_error\n"
+    "                 for every figure but those of ray weight; about 9 times the\n"
+    "                 tracing\n"
     "  --quiet        leave out the warnings of 'illumtrace check'\n"
     "  --color=WHEN   accepted as by every command; sweep draws no colour\n"
     "  -h, --help     show this help\n"
@@ -99,6 +107,7 @@ struct SweepRequest {
   std::vector<FigureFile> plots;
   bool quiet = false;
   bool force = false;
+  bool samplingError = false;
 };
 
 SweepRequest ParseRequest(const CommandLine& line) {
@@ -111,7 +120,31 @@ SweepRequest ParseRequest(const CommandLine& line) {
   request.force = line.Has("--force");
   if (request.force && !request.folder)
     throw UsageError("--force needs -o DIR");
+  request.samplingError = line.Has("--sampling-error");
   return request;
+}
+
+// The variants to trace: the plan's, and with sampling errors each one's finer
+// level after it (even numbers the plan's variant half their number, odd ones
+// its finer level), so that an interrupt leaves rows with their errors.
+VariantList VariantsToTrace(const SweepPlan& plan, const SweepRequest& request,
+                            SweepResults& results) {
+  if (!request.samplingError)
+    return {plan.VariantCount(), [&plan](int64_t variant) { return plan.VariantSheet(variant); },
+            [&results](int64_t variant, const std::string& report) {
+              results.Add(variant, report);
+            }};
+  return {2 * plan.VariantCount(),
+          [&plan](int64_t variant) {
+            const std::string sheet = plan.VariantSheet(variant / 2);
+            return variant % 2 == 0 ? sheet : FinerSheetOf(sheet);
+          },
+          [&results](int64_t variant, const std::string& report) {
+            if (variant % 2 == 0)
+              results.Add(variant / 2, report);
+            else
+              results.AddFiner(variant / 2, report);
+          }};
 }
 
 // Reads the sheet's bytes as the server reads them and plans the sweep of its
@@ -178,6 +211,9 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   if (!PrepareEveryRank(ranks, "sweep", [&] {
         tracer.emplace(ranks.Threads());
         plan = PlanOnThisRank(*sheet, request, warnings);
+        // A variant that cannot be made finer is found out before the sweep.
+        if (request.samplingError)
+          FinerSheetOf(plan.VariantSheet(plan.VariantCount() - 1));
         if (ranks.Leads()) {
           if (request.folder)
             PrepareSweepFolder(*request.folder, request.force);
@@ -206,10 +242,10 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   try {
     // A progress bar over the variants on a terminal, gone before the table.
     StatusLine progress(stderr, ranks.Count() > 1);
-    TraceSweep(plan, ranks, *tracer, results,
-               [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
-                 progress.Show(SweepProgress(received, count, secondsLeft), now);
-               });
+    TraceVariants(VariantsToTrace(plan, request, results), ranks, *tracer,
+                  [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
+                    progress.Show(SweepProgress(received, count, secondsLeft), now);
+                  });
   } catch (const CommandError& error) {
     if (ranks.Count() == 1)
       throw;

@@ -6,11 +6,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/cli_test_support.h"
 
@@ -42,6 +45,21 @@ std::string Edited(std::string sheet, const std::string& from, const std::string
   const size_t at = sheet.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return sheet.replace(at, from.size(), to);
+}
+
+// The fine lens sheet one level finer, as every sampling error is measured.
+std::string FinerLensSheet() {
+  return Edited(Edited(Edited(Edited(kFineLensSheet, "SRC_NZ\t\t8", "SRC_NZ\t\t16"),
+                              "SRC_NPHI\t\t8", "SRC_NPHI\t\t16"),
+                       "FAN_DENS\t\t100", "FAN_DENS\t\t141"),
+                "FAN_NTH\t\t40", "FAN_NTH\t\t57");
+}
+
+double EfficiencyOf(const std::string& sheet, const TempFolder& folder) {
+  WriteFile(folder / "traced.txt", sheet);
+  const auto traced = RunTool("trace traced.txt --target 16x16 --quiet --json -o traced.XLS", folder);
+  EXPECT_EQ(traced.status, 0) << traced.err;
+  return nlohmann::json::parse(traced.out)["target"]["efficiency"].get<double>();
 }
 
 // The example at 24 x 18 mm reads 0.6977 with SRC_NZ = 256, SRC_NPHI = 48,
@@ -80,10 +98,7 @@ TEST(ConvergeCommand, PassesAFineSheetAndWritesTheServersReportsOfItsVariants) {
   WriteFile(folder / "edited.txt", alongLamp);
   EXPECT_EQ(ReadFile(folder / "out/level-1-SRC_NZ.OUT_M.XLS"),
             testing::ReportOfRunSimulation(folder / "edited.txt", folder));
-  EXPECT_EQ(ReadFile(folder / "out/level-1-all.IN_FM.txt"),
-            Edited(Edited(Edited(alongLamp, "SRC_NPHI\t\t8", "SRC_NPHI\t\t16"),
-                          "FAN_DENS\t\t100", "FAN_DENS\t\t141"),
-                   "FAN_NTH\t\t40", "FAN_NTH\t\t57"));
+  EXPECT_EQ(ReadFile(folder / "out/level-1-all.IN_FM.txt"), FinerLensSheet());
   EXPECT_EQ(ReadFile(folder / "out/level-0.IN_FM.txt"), kFineLensSheet);
   const std::string table = ReadFile(folder / "out/convergence.csv");
   EXPECT_EQ(table.find("variant,level,refined,SRC_NZ,SRC_NPHI,FAN_NTH,FAN_DENS,directions,rays,"),
@@ -139,6 +154,59 @@ TEST(ConvergeCommand, StopsAtAnInterrupt) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
   EXPECT_NE(ReadFile(folder / "out.txt").find("Partial: interrupted with 0 of 9 variants"),
             std::string::npos);
+}
+
+TEST(SamplingError, TraceAndSweepShowItOnlyWhenAskedAndViewSaysWhyNot) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kFineLensSheet);
+  const double value = EfficiencyOf(kFineLensSheet, folder);
+  const double finer = EfficiencyOf(FinerLensSheet(), folder);
+
+  const auto plain = RunTool("trace sheet.txt --target 16x16 --quiet --json", folder);
+  EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("sampling_error"));
+  const auto traced =
+      RunTool("trace sheet.txt --target 16x16 --quiet --json --sampling-error", folder);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  const auto errors = nlohmann::json::parse(traced.out)["sampling_error"];
+  EXPECT_EQ(errors["finer"]["SRC_NZ"], 16);
+  EXPECT_DOUBLE_EQ(errors["target"]["efficiency"]["finer"].get<double>(), finer);
+  EXPECT_NEAR(errors["target"]["efficiency"]["error"].get<double>(), 2 * (value - finer), 1e-12);
+  // Ray weight grows with the rays launched: no sampling error.
+  EXPECT_FALSE(errors.contains("total"));
+  EXPECT_FALSE(errors["target"].contains("irradiance_mean"));
+  const auto text = RunTool("trace sheet.txt --target 16x16 --quiet --sampling-error", folder);
+  EXPECT_NE(text.out.find("\nSampling error, from one finer level (SRC_NZ 16, SRC_NPHI 16, "),
+            std::string::npos)
+      << text.out;
+
+  // The sweep's second variant is the sheet itself: its error is the trace's.
+  const auto swept = RunTool(
+      "sweep sheet.txt --cell C20=19:21:3 --target 16x16 --quiet --sampling-error -o out", folder);
+  ASSERT_EQ(swept.status, 0) << swept.err;
+  std::istringstream csv(ReadFile(folder / "out/sweep.csv"));
+  std::string heading, second;
+  std::getline(csv, heading);
+  std::getline(csv, second);
+  std::getline(csv, second);
+  const auto cellsOf = [](const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    return cells;
+  };
+  const std::vector<std::string> keys = cellsOf(heading);
+  const std::vector<std::string> cells = cellsOf(second);
+  const auto column = std::find(keys.begin(), keys.end(), "target.efficiency.sampling_error");
+  ASSERT_NE(column, keys.end()) << heading;
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "total.sampling_error"), keys.end());
+  EXPECT_NEAR(std::stod(cells[column - keys.begin()]), 2 * (value - finer), 1e-12);
+  EXPECT_NE(swept.out.find("sampling_error"), std::string::npos) << swept.out;
+
+  const auto viewed = RunTool("view traced.XLS --sampling-error", folder);
+  EXPECT_EQ(viewed.status, 64);
+  EXPECT_NE(viewed.err.find("--sampling-error needs the sheet, which a report does not hold"),
+            std::string::npos)
+      << viewed.err;
 }
 
 // Two ranks on this machine write what one process writes, byte for byte.

@@ -133,10 +133,6 @@ Json FigureObject(const FigureConvergence& figure) {
           {"axes", axes}};
 }
 
-std::string CsvNumber(double value) {
-  return std::isfinite(value) ? ExactNumber(value) : "";
-}
-
 }  // namespace
 
 const FigureConvergence& ConvergenceStudy::Of(const MeritFigure& figure) const {
@@ -258,7 +254,7 @@ std::string ConvergenceCsv(const ConvergenceStudy& study,
         << s.SRC_NZ << "," << s.SRC_NPHI << "," << s.FAN_NTH << "," << s.FAN_DENS << "," << s.FAN_N
         << "," << ExactNumber(s.rays);
     for (const FigureConvergence& figure : study.figures)
-      csv << "," << CsvNumber(figure.figure->of(variants[index]));
+      csv << "," << ExactNumber(figure.figure->of(variants[index]));
     csv << "\r\n";
   }
   return csv.str();

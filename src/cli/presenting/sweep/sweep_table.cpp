@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
@@ -41,6 +42,21 @@ std::string TableNumber(double value) {
   return std::isfinite(value) ? ShortNumber(value, 6) : "-";
 }
 
+std::string ErrorNumber(double value) {
+  return std::isfinite(value) ? ShortNumber(value, 3) : "-";
+}
+
+bool HoldErrors(const std::vector<SweepRow>& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const SweepRow& row) {
+    return !row.errors.empty();
+  });
+}
+
+// A row's sampling error of the column, not a number where it has none.
+double ErrorAt(const SweepRow& row, size_t column) {
+  return column < row.errors.size() ? row.errors[column] : NAN;
+}
+
 }  // namespace
 
 std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
@@ -49,6 +65,15 @@ std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
   for (size_t column = 0; column < columns.size(); ++column) columns[column] = column;
   std::vector<Cells> lines{Heading(plan, figures, columns)};
   for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, columns, ExactNumber));
+  if (HoldErrors(rows)) {
+    for (size_t column = 0; column < columns.size(); ++column) {
+      if (!Converges(*figures.columns[column]))
+        continue;
+      lines[0].push_back(std::string(figures.columns[column]->key) + ".sampling_error");
+      for (size_t r = 0; r < rows.size(); ++r)
+        lines[r + 1].push_back(ExactNumber(ErrorAt(rows[r], column)));
+    }
+  }
   std::string csv;
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) csv += (c > 0 ? "," : "") + line[c];
@@ -72,6 +97,11 @@ void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigure
   const std::vector<size_t> columns = ShownSweepColumns(figures);
   std::vector<Cells> lines{Heading(plan, figures, columns)};
   for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, columns, TableNumber));
+  if (HoldErrors(rows)) {
+    lines[0].emplace_back("sampling_error");
+    for (size_t r = 0; r < rows.size(); ++r)
+      lines[r + 1].push_back(ErrorNumber(ErrorAt(rows[r], figures.plotted)));
+  }
   std::vector<size_t> widths(lines[0].size(), 0);
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());

@@ -137,13 +137,4 @@ void TraceVariants(const VariantList& variants, SweepRanks& ranks, VariantTracer
     RunOtherRank(variants, ranks, tracer);
 }
 
-void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
-                SweepResults& results, const SweepProgressShown& showProgress) {
-  TraceVariants({plan.VariantCount(), [&plan](int64_t variant) { return plan.VariantSheet(variant); },
-                 [&results](int64_t variant, const std::string& report) {
-                   results.Add(variant, report);
-                 }},
-                ranks, tracer, showProgress);
-}
-
 }  // namespace illumtrace::cli
