@@ -5,9 +5,9 @@
 # the example sheet, `make bench` times tracing on 1 to all cores, a sweep against
 # single traces, one run shared among MPI ranks against one process, the
 # server's answer to the front end, the figures of merit against a trace,
-# optimize against a dense grid and converge against one trace, `make fuzz` builds the fuzzers with clang and
-# runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make
-# install` installs the server and the command.
+# optimize against a dense grid and converge against one trace, `make fuzz`
+# builds the fuzzers with clang and runs each one for FUZZ_SECONDS on the corpus
+# in tests/fuzz/corpus, `make install` installs the server and the command.
 BUILD_DIR := build
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
