@@ -1,7 +1,6 @@
 #include "cli/presenting/converge/convergence_plot.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "cli/presenting/pictures/figure_axes.h"
 #include "cli/presenting/pictures/figure_text.h"
@@ -12,27 +11,6 @@
 namespace illumtrace::cli {
 
 namespace {
-
-void DrawLine(cairo_t* cairo, const Axis& x, const Axis& y, const ConvergenceLine& line) {
-  bool drawing = false;
-  for (size_t i = 0; i < line.x.size(); ++i) {
-    drawing = drawing && std::isfinite(line.y[i]);
-    if (!std::isfinite(line.y[i]))
-      continue;
-    if (drawing)
-      cairo_line_to(cairo, x.Place(line.x[i]), y.Place(line.y[i]));
-    else
-      cairo_move_to(cairo, x.Place(line.x[i]), y.Place(line.y[i]));
-    drawing = true;
-  }
-  cairo_stroke(cairo);
-  for (size_t i = 0; i < line.x.size(); ++i) {
-    if (!std::isfinite(line.y[i]))
-      continue;
-    cairo_arc(cairo, x.Place(line.x[i]), y.Place(line.y[i]), 3, 0, 2 * std::numbers::pi);
-    cairo_fill(cairo);
-  }
-}
 
 void DrawCurves(cairo_t* cairo, const ConvergenceCurves& curves) {
   const Box plot = PlotArea(false);
@@ -62,7 +40,7 @@ void DrawCurves(cairo_t* cairo, const ConvergenceCurves& curves) {
       UseGreyInk(cairo);
       cairo_set_line_width(cairo, 1);
     }
-    DrawLine(cairo, x, y, line);
+    DrawDottedLine(cairo, x, y, line.x, line.y, 3);
     if (!line.x.empty() && std::isfinite(line.y.back()))
       DrawText(cairo, x.Place(line.x.back()) + 6, y.Place(line.y.back()), line.name, Align::kStart,
                Baseline::kMiddle);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/presenting/reports/report_json.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/cell_names.h"
 #include "input/cell_map.h"
@@ -95,13 +96,7 @@ Json NumbersOf(const std::vector<double>& values) {
 }
 
 Json::json_pointer PointerOf(const char* key) {
-  std::string pointer = "/";
-  pointer += key;
-  for (char& character : pointer) {
-    if (character == '.')
-      character = '/';
-  }
-  return Json::json_pointer(pointer);
+  return Json::json_pointer(FigurePointer(key));
 }
 
 Json SamplingObject(const ConvergenceVariant& variant) {

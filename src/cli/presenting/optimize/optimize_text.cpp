@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "cli/presenting/converge/sampling_error_text.h"
+#include "cli/presenting/reports/sampling_error_text.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"

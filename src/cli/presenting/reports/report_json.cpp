@@ -8,15 +8,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// "target.nine_point.min_max" as the pointer /target/nine_point/min_max.
 Json::json_pointer PointerOf(const char* key) {
-  std::string pointer = "/";
-  pointer += key;
-  for (char& character : pointer) {
-    if (character == '.')
-      character = '/';
-  }
-  return Json::json_pointer(pointer);
+  return Json::json_pointer(FigurePointer(key));
 }
 
 void AddFigures(Json& json, const ReportFigures& figures) {
@@ -46,6 +39,16 @@ std::string Text(const Json& json) {
 }
 
 }  // namespace
+
+std::string FigurePointer(const char* key) {
+  std::string pointer = "/";
+  pointer += key;
+  for (char& character : pointer) {
+    if (character == '.')
+      character = '/';
+  }
+  return pointer;
+}
 
 std::string ReportJson(const std::string& reportPath, const ResultReport& report,
                        const ReportFigures& figures, const std::vector<std::string>& files,

@@ -17,6 +17,10 @@ namespace illumtrace::cli {
 
 inline constexpr std::string_view kJsonOption = "--json";
 
+// Where a figure stands in a JSON object: "target.nine_point.min_max" as the
+// JSON pointer "/target/nine_point/min_max".
+std::string FigurePointer(const char* key);
+
 // {"report": PATH, "bin_xy_mm": ..., "bin_uv_rad": ..., "watched_cell": [P_I, P_J],
 //  "target_mm": {"width": .., "height": .., "centre_x": .., "centre_y": ..} (with a target),
 //  "total": ..., "passed": ..., "ratio": ..., "target": {...}, "field": {...},

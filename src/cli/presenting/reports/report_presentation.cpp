@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "cli/presenting/converge/sampling_error_text.h"
 #include "cli/presenting/pictures/draw_heat_map.h"
 #include "cli/presenting/pictures/heat_map.h"
 #include "cli/presenting/pictures/heat_map_figure.h"
@@ -10,6 +9,7 @@
 #include "cli/presenting/reports/report_figure_text.h"
 #include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_maps.h"
+#include "cli/presenting/reports/sampling_error_text.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 

@@ -1,9 +1,6 @@
 #include "cli/reading/converge/converge_folder.h"
 
-#include <vector>
-
 #include "cli/reading/converge/sampling_levels.h"
-#include "cli/reading/reports/report_figures.h"
 #include "cli/reading/variants/results_folder.h"
 
 namespace illumtrace::cli {
@@ -40,13 +37,7 @@ bool IsVariantFileName(std::string_view name) {
 }
 
 bool IsPlacedConvergeFileName(std::string_view name) {
-  static const std::vector<std::string_view> figureKeys = [] {
-    std::vector<std::string_view> keys;
-    for (const MeritFigure& figure : MeritFigures()) keys.emplace_back(figure.key);
-    return keys;
-  }();
-  return name == "convergence.csv" || IsVariantFileName(name) ||
-         IsFigureFileName(name, figureKeys);
+  return name == "convergence.csv" || IsVariantFileName(name) || IsMeritFigureFileName(name);
 }
 
 constexpr ResultsFolder kConvergeFolder{"convergence study", IsPlacedConvergeFileName};

@@ -1,4 +1,4 @@
-#include "cli/presenting/converge/sampling_error_text.h"
+#include "cli/presenting/reports/sampling_error_text.h"
 
 #include <algorithm>
 #include <cmath>
