@@ -82,7 +82,9 @@ void WriteValuesRow(std::ostream& out, const std::string& name, const std::vecto
   for (int level = 0; level < levels; ++level)
     out << RightAligned(level < static_cast<int>(values.size()) ? ValueText(values[level]) : "",
                         kValueWidth);
-  out << "  " << tail << "\n";
+  if (!tail.empty())
+    out << "  " << tail;
+  out << "\n";
 }
 
 Json NumberOrNull(double value) {
