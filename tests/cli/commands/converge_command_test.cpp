@@ -128,6 +128,7 @@ TEST(ConvergeCommand, RefusesBeforeTracingAnything) {
       {"sheet.txt --tolerance 1%", 64, "--tolerance takes a share above 0"},
       {"sheet.txt --figure brightness", 64, "brightness"},
       {"sheet.txt --figure target.efficiency", 64, "--target"},
+      {"sheet.txt --figure total", 64, "total counts ray weight, which grows with the rays"},
       {"sheet.txt --force", 64, "--force needs -o DIR"},
       {"dark.txt", 1, "the sheet launches no ray"},
   };
