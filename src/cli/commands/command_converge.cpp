@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 
 #include "cli/commands/subcommand.h"
@@ -149,12 +148,6 @@ ConvergeRequest ParseRequest(const CommandLine& line) {
   return request;
 }
 
-ReportFigures FiguresOfBytes(const std::string& bytes, const std::optional<Rectangle>& target) {
-  const auto report = std::make_unique<ResultReport>();
-  ParseReport(bytes, *report);
-  return FiguresOfReport(*report, target);
-}
-
 // Rank 0, once every rank has finished: the text or JSON, the files and plots.
 int WriteResults(const std::string& sheetPath, const ConvergeRequest& request,
                  const ConvergencePlan& plan, const std::vector<std::optional<std::string>>& reports) {
@@ -173,7 +166,7 @@ int WriteResults(const std::string& sheetPath, const ConvergeRequest& request,
   }
   std::vector<ReportFigures> figures;
   for (size_t index = 0; index < traced; ++index)
-    figures.push_back(FiguresOfBytes(*reports[index], request.target));
+    figures.push_back(FiguresOfReportBytes(*reports[index], request.target));
   for (const MeritFigure* figure : ConvergingFigures(request.target.has_value()))
     study.figures.push_back(ConvergeFigure(plan, study.levels, figures, *figure));
   std::vector<std::string> files;

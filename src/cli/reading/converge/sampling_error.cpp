@@ -1,22 +1,10 @@
 #include "cli/reading/converge/sampling_error.h"
 
-#include <memory>
-
 #include "cli/reading/converge/convergence_plan.h"
 #include "cli/reading/converge/richardson.h"
 #include "cli/reading/sheets/sheet_reading.h"
 
 namespace illumtrace::cli {
-
-namespace {
-
-ReportFigures FiguresOfBytes(const std::string& bytes, const std::optional<Rectangle>& target) {
-  const auto report = std::make_unique<ResultReport>();
-  ParseReport(bytes, *report);
-  return FiguresOfReport(*report, target);
-}
-
-}  // namespace
 
 bool Converges(const MeritFigure& figure) {
   return figure.unit != FigureUnit::kWeight && figure.unit != FigureUnit::kPerSquareMillimetre;
@@ -71,8 +59,8 @@ std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
   errors.sampling = plan.variants.front().sampled.sampling;
   errors.finerSampling = finer.sampled.sampling;
   errors.finerSheet = finer.sampled.sheet;
-  errors.figures = SamplingErrorsOf(FiguresOfBytes(*own, target),
-                                    FiguresOfBytes(*finerReport, target), target.has_value());
+  errors.figures = SamplingErrorsOf(FiguresOfReportBytes(*own, target),
+                                    FiguresOfReportBytes(*finerReport, target), target.has_value());
   errors.finerReport = std::move(*finerReport);
   errors.notes = plan.Notes();
   return errors;

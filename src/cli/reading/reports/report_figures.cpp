@@ -1,6 +1,7 @@
 #include "cli/reading/reports/report_figures.h"
 
 #include <limits>
+#include <memory>
 
 #include "cli/shared/exit_status.h"
 
@@ -123,6 +124,13 @@ ReportFigures FiguresOfReport(const ResultReport& report, const std::optional<Re
   figures.iuv = FiguresOfDirections({report.IUV, report.BIN_UV});
   figures.iuvP = FiguresOfDirections({report.IUV_P, report.BIN_UV});
   return figures;
+}
+
+ReportFigures FiguresOfReportBytes(std::string_view bytes,
+                                   const std::optional<Rectangle>& target) {
+  const auto report = std::make_unique<ResultReport>();
+  ParseReport(bytes, *report);
+  return FiguresOfReport(*report, target);
 }
 
 std::span<const MeritFigure> MeritFigures() {

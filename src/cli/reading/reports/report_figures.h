@@ -52,6 +52,10 @@ struct ReportFigures {
 ReportFigures FiguresOfReport(const ResultReport& report,
                               const std::optional<Rectangle>& target = std::nullopt);
 
+// The figures of a report's bytes (ParseReport). Throws ReportFormatError.
+ReportFigures FiguresOfReportBytes(std::string_view bytes,
+                                   const std::optional<Rectangle>& target);
+
 // One figure of merit.
 struct MeritFigure {
   const char* key;  // "target.efficiency"
