@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/commands/ranks_command.h"
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/converge/convergence_plot.h"
 #include "cli/presenting/converge/convergence_text.h"
@@ -274,16 +275,10 @@ int Converge(const std::string& sheetPath, const ConvergeRequest& request, Sweep
 }
 
 int RunConverge(const std::string& sheetPath, const CommandLine& line) {
-  SweepRanks ranks;
-  std::optional<ConvergeRequest> request;
-  try {
-    request = ParseRequest(line);
-  } catch (const UsageError&) {
-    if (ranks.Leads())
-      throw;
-    return kExitUsage;  // rank 0 says why
-  }
-  return Converge(sheetPath, *request, ranks);
+  return RunOnRanks(line, ParseRequest,
+                    [&sheetPath](const ConvergeRequest& request, SweepRanks& ranks) {
+                      return Converge(sheetPath, request, ranks);
+                    });
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ namespace {
 
 const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand, &kConvergeCommand};
+                                          &kSweepCommand, &kOptimizeCommand, &kToleranceCommand,
+                                          &kConvergeCommand};
 
-constexpr size_t kUsageColumn = 15;
+constexpr size_t kUsageColumn = 17;
 
 void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary) {
   out << "  " << usage

@@ -31,5 +31,6 @@ extern const Subcommand kConvergeCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;
+extern const Subcommand kToleranceCommand;
 
 }  // namespace illumtrace::cli
