@@ -20,6 +20,7 @@
 namespace illumtrace::cli {
 namespace {
 
+using testing::Edited;
 using testing::ReadFile;
 using testing::RunInFolder;
 using testing::RunTool;
@@ -40,12 +41,6 @@ constexpr const char* kFineLensSheet =
     "lens\t0.05\t5\t0\t0\t1\t0\t0\t1.5\r\n"
     "back\t-0.05\t30\t0\t0\t1\t0\t0\t1\r\n"
     "screen\t0\t0\t0\t0\t1\t0\t0\t1\r\n";
-
-std::string Edited(std::string sheet, const std::string& from, const std::string& to) {
-  const size_t at = sheet.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return sheet.replace(at, from.size(), to);
-}
 
 // The fine lens sheet one level finer, as every sampling error is measured.
 std::string FinerLensSheet() {
