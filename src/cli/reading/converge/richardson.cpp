@@ -64,9 +64,14 @@ AxisExtrapolation ExtrapolateAlongAxis(std::span<const double> values,
         result.order.reset();
     }
   }
+  // A level whose rounded counts sample no more than the one before (a fan too
+  // small to grow) tells nothing of what is still to come.
+  const double step = samples[last] / samples[last - 1];
+  if (!(step > 1))
+    return result;
   const double change = values[last] - values[last - 1];
   const double order = result.order.value_or(kAssumedOrder);
-  result.estimate = values[last] + change / (std::pow(samples[last] / samples[last - 1], order) - 1);
+  result.estimate = values[last] + change / (std::pow(step, order) - 1);
   return result;
 }
 

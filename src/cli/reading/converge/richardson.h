@@ -27,7 +27,8 @@ struct AxisExtrapolation {
 };
 
 // The extrapolation of `values[i]` traced with `samples[i]` samples along the
-// axis (the two of a length, the samples growing). One value gives itself.
+// axis (the two of a length, the samples growing). One value gives itself, and
+// so does a last level that samples no more than the one before.
 AxisExtrapolation ExtrapolateAlongAxis(std::span<const double> values,
                                        std::span<const double> samples);
 

@@ -66,6 +66,10 @@ TEST(ExtrapolateAlongAxis, NeedsThreeLevelsForAnOrderAndFourToAgree) {
   for (int i = 0; i < 4; ++i) steady[i] = 3 - 1 / samples[i];
   ASSERT_TRUE(ExtrapolateAlongAxis(steady, samples).order);
   EXPECT_NEAR(ExtrapolateAlongAxis(steady, samples).estimate, 3, 1e-12);
+  // A fan too small to grow: its last level samples as many as the one before.
+  const double flat[] = {0.6, 0.6};
+  const double same[] = {7, 7};
+  EXPECT_DOUBLE_EQ(ExtrapolateAlongAxis(flat, same).estimate, 0.6);
   // A figure that is no number at one level has no estimate.
   const double gap[] = {0.6, NAN, 0.7};
   EXPECT_TRUE(std::isnan(ExtrapolateAlongAxis(gap, std::span(samples, 3)).estimate));
