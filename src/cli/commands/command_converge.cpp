@@ -16,12 +16,14 @@
 #include "cli/reading/converge/convergence_plan.h"
 #include "cli/reading/converge/figure_convergence.h"
 #include "cli/reading/converge/sampling_error.h"
+#include "cli/reading/merit/cone.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/trace_sweep.h"
+#include "cli/reading/variants/variant_measures.h"
 #include "cli/reading/variants/variant_tracer.h"
 #include "cli/reading/variants/variant_warnings.h"
 #include "cli/shared/exit_status.h"
@@ -36,12 +38,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {kTargetOption, "--figure", "--levels", "--tolerance",
-                                         "-o",          "--png",    "--svg",    "--pdf"};
+constexpr std::string_view kOptions[] = {
+    kTargetOption, kConeOption, kConeDegreesOption, "--figure", "--levels", "--tolerance",
+    "-o",          "--png",     "--svg",            "--pdf"};
 constexpr std::string_view kFlags[] = {kJsonOption, "--quiet", "--force"};
 
 constexpr const char* kHelp =
-    "Usage: illumtrace converge SHEET [--target WxH[@X,Y]] [--figure KEY ...]\n"
+    "Usage: illumtrace converge SHEET [--target WxH[@X,Y]]\n"
+    "                           [--cone F# | --cone-deg HALF_ANGLE] [--figure KEY ...]\n"
     "                           [--levels N] [--tolerance R] [--json]\n"
     "                           [-o DIR [--force]] [--png|--svg|--pdf PREFIX]\n"
     "                           [--quiet]\n"
@@ -67,6 +71,9 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                 for, in mm, centred at X,Y (default 0,0)\n"
+    "  --cone F#      the projection lens's cone (f/2.4; --cone-deg A by its\n"
+    "                 half-angle): adds cone.efficiency and target.cone_efficiency\n"
+    "                 (not under mpirun)\n"
     "  --figure KEY   a figure to judge, as often as needed: target.efficiency\n"
     "                 (the default with a target), ratio (without), or any key of\n"
     "                 'illumtrace help figures' but those of ray weight (total,\n"
@@ -102,6 +109,7 @@ constexpr const char* kHelp =
 
 struct ConvergeRequest {
   std::optional<Rectangle> target;
+  std::optional<Cone> cone;
   std::vector<const MeritFigure*> chosen;
   int levels = kDefaultLevels;
   double tolerance = kDefaultTolerance;
@@ -125,14 +133,23 @@ double ParseTolerance(const std::optional<std::string>& text) {
 ConvergeRequest ParseRequest(const CommandLine& line) {
   ConvergeRequest request;
   request.target = TargetOf(line);
+  request.cone = ConeOf(line);
+  FigureSources sources;
+  sources.target = request.target.has_value();
+  sources.cone = request.cone.has_value();
+  const std::vector<const MeritFigure*> converging =
+      ConvergingFigures(sources.target, sources.cone);
   std::vector<std::string> keys = line.Values("--figure");
   if (keys.empty())
     keys.push_back(request.target ? "target.efficiency" : "ratio");
   for (const std::string& key : keys) {
-    const MeritFigure& figure = MeritFigureNamed(key, request.target.has_value());
-    if (!Converges(figure))
-      throw UsageError(key + " counts ray weight, which grows with the rays launched: it has no "
-                             "converged value");
+    const MeritFigure& figure = MeritFigureNamed(key, sources);
+    if (std::find(converging.begin(), converging.end(), &figure) == converging.end())
+      throw UsageError(key + (Converges(figure)
+                                  ? " is a figure of the train's geometry, which the sampling "
+                                    "does not change"
+                                  : " counts ray weight, which grows with the rays launched: it "
+                                    "has no converged value"));
     if (std::find(request.chosen.begin(), request.chosen.end(), &figure) == request.chosen.end())
       request.chosen.push_back(&figure);
   }
@@ -151,7 +168,8 @@ ConvergeRequest ParseRequest(const CommandLine& line) {
 
 // Rank 0, once every rank has finished: the text or JSON, the files and plots.
 int WriteResults(const std::string& sheetPath, const ConvergeRequest& request,
-                 const ConvergencePlan& plan, const std::vector<std::optional<std::string>>& reports) {
+                 const ConvergencePlan& plan, const std::vector<std::optional<std::string>>& reports,
+                 const std::vector<std::optional<VariantMeasures>>& measures) {
   size_t traced = 0;
   while (traced < reports.size() && reports[traced]) ++traced;
   const bool interrupted = traced < reports.size();
@@ -167,8 +185,10 @@ int WriteResults(const std::string& sheetPath, const ConvergeRequest& request,
   }
   std::vector<ReportFigures> figures;
   for (size_t index = 0; index < traced; ++index)
-    figures.push_back(FiguresOfReportBytes(*reports[index], request.target));
-  for (const MeritFigure* figure : ConvergingFigures(request.target.has_value()))
+    figures.push_back(FiguresOfReportBytes(
+        *reports[index], request.target, measures[index] ? measures[index]->View() : TracedMeasures{}));
+  for (const MeritFigure* figure :
+       ConvergingFigures(request.target.has_value(), request.cone.has_value()))
     study.figures.push_back(ConvergeFigure(plan, study.levels, figures, *figure));
   std::vector<std::string> files;
   if (request.folder) {
@@ -219,7 +239,7 @@ int Converge(const std::string& sheetPath, const ConvergeRequest& request, Sweep
   ConvergencePlan plan;
   std::vector<std::string> warnings;
   if (!PrepareEveryRank(ranks, "convergence study", [&] {
-        tracer.emplace(ranks.Threads());
+        tracer.emplace(ranks.Threads(), request.cone);
         const SheetReading reading = ReadSheetFromBytes(*sheet);
         plan = PlanConvergence(*sheet, *reading.model, request.levels);
         warnings = VariedSheetWarnings(reading, {}, request.target, request.quiet);
@@ -236,6 +256,8 @@ int Converge(const std::string& sheetPath, const ConvergeRequest& request, Sweep
   if (ranks.Count() == 1 && CaughtInterrupt() != 0)
     throw Interrupted();
   std::vector<std::optional<std::string>> reports(plan.variants.size());
+  // The cone's light of the variants traced here (under MPI none has a cone).
+  std::vector<std::optional<VariantMeasures>> measures(plan.variants.size());
   if (ranks.Leads()) {
     if (const std::string binding = ranks.BindingWarning(); !binding.empty())
       warnings.push_back(binding);
@@ -254,8 +276,11 @@ int Converge(const std::string& sheetPath, const ConvergeRequest& request, Sweep
     StatusLine progress(stderr, ranks.Count() > 1);
     TraceVariants({static_cast<int64_t>(plan.variants.size()),
                    [&plan](int64_t variant) { return plan.variants[variant].sampled.sheet; },
-                   [&reports](int64_t variant, const std::string& report) {
+                   [&](int64_t variant, const std::string& report, bool tracedHere) {
                      reports[variant] = report;
+                     if (tracedHere)
+                       measures[variant].emplace(
+                           MeasureVariant(*tracer, plan.variants[variant].sampled.sheet, false));
                    }},
                   ranks, *tracer,
                   [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
@@ -271,12 +296,19 @@ int Converge(const std::string& sheetPath, const ConvergeRequest& request, Sweep
     ForgetInterrupt();
     return kExitSuccess;
   }
-  return WriteResults(sheetPath, request, plan, reports);
+  return WriteResults(sheetPath, request, plan, reports, measures);
 }
 
 int RunConverge(const std::string& sheetPath, const CommandLine& line) {
   return RunOnRanks(line, ParseRequest,
                     [&sheetPath](const ConvergeRequest& request, SweepRanks& ranks) {
+                      if (request.cone && ranks.Count() > 1) {
+                        if (ranks.Leads())
+                          throw UsageError(
+                              "the cone's figures are measured in one process: converge with "
+                              "--cone without mpirun");
+                        return kExitUsage;  // rank 0 says why
+                      }
                       return Converge(sheetPath, request, ranks);
                     });
 }

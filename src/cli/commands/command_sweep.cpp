@@ -19,6 +19,7 @@
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/sweep_results.h"
 #include "cli/reading/sweep/trace_sweep.h"
+#include "cli/reading/variants/variant_measures.h"
 #include "cli/reading/variants/variant_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -32,13 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption,
-                                         "--png",  "--svg", "--pdf"};
+constexpr std::string_view kOptions[] = {"--cell",      "-o",        "--figure",
+                                         kTargetOption, kConeOption, kConeDegreesOption,
+                                         "--png",       "--svg",     "--pdf"};
 constexpr std::string_view kFlags[] = {"--quiet", "--force", "--sampling-error"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
     "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
+    "                        [--cone F# | --cone-deg HALF_ANGLE]\n"
     "                        [-o DIR [--force]] [--figure KEY]\n"
     "                        [--png|--svg|--pdf PREFIX] [--sampling-error]\n"
     "                        [--quiet]\n"
@@ -68,6 +71,9 @@ constexpr const char* kHelp =
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                 for, in mm, centred at X,Y (default 0,0): adds the figures\n"
     "                 on the target (target.efficiency, ...)\n"
+    "  --cone F#        the projection lens's cone (f/2.4; --cone-deg A by its\n"
+    "                 half-angle): adds cone.efficiency and target.cone_efficiency\n"
+    "                 for every variant (not under mpirun)\n"
     "  -o DIR         write DIR/sweep.csv (a column per swept cell and per figure)\n"
     "                 and each variant's sheet and report, DIR/variant-N.IN_FM.txt\n"
     "                 and DIR/variant-N.OUT_M.XLS, N from 1 with leading zeros to\n"
@@ -114,7 +120,7 @@ struct SweepRequest {
 SweepRequest ParseRequest(const CommandLine& line) {
   SweepRequest request;
   request.ranges = ParseCellRanges(line.Values("--cell"));
-  request.figures = ChooseSweepFigures(TargetOf(line), line.Value("--figure"));
+  request.figures = ChooseSweepFigures(TargetOf(line), ConeOf(line), line.Value("--figure"));
   request.folder = line.Value("-o");
   request.plots = FigureFilesFor(line, request.figures.Plotted().key);
   request.quiet = line.Has("--quiet");
@@ -127,24 +133,29 @@ SweepRequest ParseRequest(const CommandLine& line) {
 
 // The variants to trace: the plan's, and with sampling errors each one's finer
 // level after it (even numbers the plan's variant half their number, odd ones
-// its finer level), so that an interrupt leaves rows with their errors.
+// its finer level), so that an interrupt leaves rows with their errors. What the
+// tracer measured of a variant (its cone's light) is taken when it was traced
+// here, just before.
 VariantList VariantsToTrace(const SweepPlan& plan, const SweepRequest& request,
-                            SweepResults& results) {
-  if (!request.samplingError)
-    return {plan.VariantCount(), [&plan](int64_t variant) { return plan.VariantSheet(variant); },
-            [&results](int64_t variant, const std::string& report) {
-              results.Add(variant, report);
-            }};
-  return {2 * plan.VariantCount(),
-          [&plan](int64_t variant) {
-            const std::string sheet = plan.VariantSheet(variant / 2);
-            return variant % 2 == 0 ? sheet : FinerSheetOf(sheet);
-          },
-          [&results](int64_t variant, const std::string& report) {
-            if (variant % 2 == 0)
-              results.Add(variant / 2, report);
+                            const VariantTracer& tracer, SweepResults& results) {
+  const bool finer = request.samplingError;
+  const auto sheetOf = [&plan, finer](int64_t variant) {
+    if (!finer)
+      return plan.VariantSheet(variant);
+    const std::string sheet = plan.VariantSheet(variant / 2);
+    return variant % 2 == 0 ? sheet : FinerSheetOf(sheet);
+  };
+  return {finer ? 2 * plan.VariantCount() : plan.VariantCount(), sheetOf,
+          [&tracer, &results, finer, sheetOf](int64_t variant, const std::string& report,
+                                              bool tracedHere) {
+            const VariantMeasures measures =
+                tracedHere ? MeasureVariant(tracer, sheetOf(variant), false) : VariantMeasures{};
+            if (!finer)
+              results.Add(variant, report, measures.View());
+            else if (variant % 2 == 0)
+              results.Add(variant / 2, report, measures.View());
             else
-              results.AddFiner(variant / 2, report);
+              results.AddFiner(variant / 2, report, measures.View());
           }};
 }
 
@@ -153,7 +164,7 @@ VariantList VariantsToTrace(const SweepPlan& plan, const SweepRequest& request,
 SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
                          std::vector<std::string>& warnings) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
-  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
+  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model, reading.grid.get());
   std::vector<const VariedCell*> cells;
   for (const SweptCell& cell : plan.cells) cells.push_back(&cell);
   warnings = VariedSheetWarnings(reading, cells, request.figures.target, request.quiet);
@@ -210,7 +221,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   SweepPlan plan;
   std::vector<std::string> warnings;
   if (!PrepareEveryRank(ranks, "sweep", [&] {
-        tracer.emplace(ranks.Threads());
+        tracer.emplace(ranks.Threads(), request.figures.cone);
         plan = PlanOnThisRank(*sheet, request, warnings);
         // A variant that cannot be made finer is found out before the sweep.
         if (request.samplingError)
@@ -243,7 +254,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   try {
     // A progress bar over the variants on a terminal, gone before the table.
     StatusLine progress(stderr, ranks.Count() > 1);
-    TraceVariants(VariantsToTrace(plan, request, results), ranks, *tracer,
+    TraceVariants(VariantsToTrace(plan, request, *tracer, results), ranks, *tracer,
                   [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
                     progress.Show(SweepProgress(received, count, secondsLeft), now);
                   });
@@ -266,6 +277,13 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
 int RunSweep(const std::string& sheetPath, const CommandLine& line) {
   return RunOnRanks(line, ParseRequest,
                     [&sheetPath](const SweepRequest& request, SweepRanks& ranks) {
+                      if (request.figures.cone && ranks.Count() > 1) {
+                        if (ranks.Leads())
+                          throw UsageError(
+                              "the cone's figures are measured in one process: sweep with --cone "
+                              "without mpirun");
+                        return kExitUsage;  // rank 0 says why
+                      }
                       return Sweep(sheetPath, request, ranks);
                     });
 }

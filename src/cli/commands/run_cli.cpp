@@ -17,10 +17,10 @@ namespace illumtrace::cli {
 
 namespace {
 
-const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand, &kToleranceCommand,
-                                          &kConvergeCommand};
+const Subcommand* const kSubcommands[] = {
+    &kRunCommand,     &kTraceCommand,  &kViewCommand,  &kCheckCommand,    &kCellsCommand,
+    &kCompareCommand, &kLayoutCommand, &kSweepCommand, &kOptimizeCommand, &kToleranceCommand,
+    &kConvergeCommand};
 
 constexpr size_t kUsageColumn = 17;
 

@@ -107,6 +107,28 @@ TEST(ConvergeCommand, PassesAFineSheetAndWritesTheServersReportsOfItsVariants) {
   EXPECT_FALSE(testing::fs::exists(folder / "out/plot-target.efficiency.svg"));
 }
 
+// The cone's light is measured as each variant is traced: the sheet's level
+// reads what trace reads, and trace --sampling-error gives its error too.
+TEST(ConvergeCommand, ConvergesTheConesFiguresToo) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kFineLensSheet);
+  const auto traced =
+      RunTool("trace sheet.txt --target 16x16 --cone 2 --quiet --json --sampling-error", folder);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  const auto trace = nlohmann::json::parse(traced.out);
+  const double inCone = trace["cone"]["efficiency"].get<double>();
+  EXPECT_TRUE(trace["sampling_error"]["cone"]["efficiency"].contains("error"));
+  const auto result = RunTool(
+      "converge sheet.txt --target 16x16 --cone 2 --figure cone.efficiency --levels 2 --json "
+      "--tolerance 0.5",
+      folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto figure = nlohmann::json::parse(result.out)["figures"]["cone"]["efficiency"];
+  EXPECT_DOUBLE_EQ(figure["values"][0].get<double>(), inCone);
+  EXPECT_DOUBLE_EQ(trace["sampling_error"]["cone"]["efficiency"]["finer"].get<double>(),
+                   figure["values"][1].get<double>());
+}
+
 TEST(ConvergeCommand, RefusesBeforeTracingAnything) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kFineLensSheet);
@@ -124,6 +146,7 @@ TEST(ConvergeCommand, RefusesBeforeTracingAnything) {
       {"sheet.txt --figure brightness", 64, "brightness"},
       {"sheet.txt --figure target.efficiency", 64, "--target"},
       {"sheet.txt --figure total", 64, "total counts ray weight, which grows with the rays"},
+      {"sheet.txt --figure cone.efficiency", 64, "--cone"},
       {"sheet.txt --force", 64, "--force needs -o DIR"},
       {"dark.txt", 1, "the sheet launches no ray"},
   };

@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string TableNumber(double value) {
-  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+std::string TableNumber(double value, bool atLeast = false) {
+  return std::isfinite(value) ? (atLeast ? std::string(kAtLeastSign) : "") + ShortNumber(value, 6)
+                              : "-";
 }
 
 std::string Verdict(const SearchGoal& goal, const Score& score) {
@@ -60,12 +61,21 @@ std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
     csv += text;
   };
   for (const SpaceCell& cell : space.cells) field(cell.name);
-  for (const MeritFigure* figure : goal.columns) field(figure->key);
+  for (const MeritFigure* figure : goal.columns) {
+    field(figure->key);
+    if (MayBeBound(*figure))
+      field(std::string(figure->key) + std::string(kBoundColumnSuffix));
+  }
   csv += ",feasible\r\n";
   for (size_t e = 0; e < history.size(); ++e) {
     csv += std::to_string(e + 1);
     for (const std::string& text : history[e].texts) field(text);
-    for (const double figure : history[e].score.figures) field(ExactNumber(figure));
+    const Score& score = history[e].score;
+    for (size_t column = 0; column < goal.columns.size(); ++column) {
+      field(ExactNumber(score.figures[column]));
+      if (MayBeBound(*goal.columns[column]))
+        field(column < score.censored.size() && score.censored[column] ? kAtLeastWord : "");
+    }
     csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;
@@ -79,6 +89,8 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
                      goal.goal->description + ")\n";
   if (goal.target)
     text += "  on the target " + TargetText(*goal.target) + "\n";
+  if (goal.cone)
+    text += "  in the cone " + ConeText(*goal.cone) + "\n";
   for (const Constraint& constraint : goal.constraints)
     text += "  subject to " + constraint.Text() + "\n";
   text += "  by the " + std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
@@ -100,8 +112,10 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
   rows.push_back({goal.goal->key, TableNumber(start.score.goal), TableNumber(best.score.goal)});
   for (size_t c = 0; c < goal.constraints.size(); ++c)
     rows.push_back({goal.constraints[c].Text(),
-                    TableNumber(goal.ConstrainedOf(start.score.figures, c)),
-                    TableNumber(goal.ConstrainedOf(best.score.figures, c))});
+                    TableNumber(goal.ConstrainedOf(start.score.figures, c),
+                                goal.ConstrainedIsBound(start.score, c)),
+                    TableNumber(goal.ConstrainedOf(best.score.figures, c),
+                                goal.ConstrainedIsBound(best.score, c))});
   text += "\n" + AlignedRows(rows);
   if (!goal.constraints.empty())
     text += best.score.feasible ? "\nThe best design meets the constraints.\n"
@@ -116,18 +130,31 @@ namespace illumtrace::cli {
 
 namespace {
 
-const FigureSamplingError& ErrorOf(const SheetSamplingErrors& errors, const MeritFigure& figure) {
-  return *std::find_if(errors.figures.begin(), errors.figures.end(),
-                       [&figure](const FigureSamplingError& error) {
-                         return error.figure == &figure;
-                       });
-}
-
 std::string SignedNumber(double value) {
   std::string text = std::isfinite(value) ? ShortNumber(value, 3) : "-";
   if (value > 0)
     text.insert(text.begin(), '+');
   return text;
+}
+
+// The figure's sampling error; none for a figure of the geometry (the lenses'
+// edges), which the sampling does not change.
+const FigureSamplingError* ErrorOf(const SheetSamplingErrors& errors, const MeritFigure& figure) {
+  const auto found = std::find_if(errors.figures.begin(), errors.figures.end(),
+                                  [&figure](const FigureSamplingError& error) {
+                                    return error.figure == &figure;
+                                  });
+  return found == errors.figures.end() ? nullptr : &*found;
+}
+
+// The row of a figure: its key (or constraint), the best's value, the finer
+// level's and the error, '-' where it has none.
+std::vector<std::string> ErrorRow(const std::string& name, const FigureSamplingError* error,
+                                  const std::string& flag) {
+  if (error == nullptr)
+    return {name, "-", "-", "-", ""};
+  return {name, TableNumber(error->value), TableNumber(error->finer), SignedNumber(error->error),
+          flag};
 }
 
 }  // namespace
@@ -137,17 +164,14 @@ std::string VerificationText(const SearchGoal& goal, const SheetSamplingErrors& 
                      FinerLevelText(errors.finerSampling) + "):\n";
   for (const std::string& note : errors.notes) text += "  (" + note + ")\n";
   std::vector<std::vector<std::string>> rows{{"", "best", "finer level", "sampling error", ""}};
-  const FigureSamplingError& goalError = ErrorOf(errors, *goal.goal);
-  rows.push_back({goal.goal->key, TableNumber(goalError.value), TableNumber(goalError.finer),
-                  SignedNumber(goalError.error), ""});
+  rows.push_back(ErrorRow(goal.goal->key, ErrorOf(errors, *goal.goal), ""));
   std::vector<std::string> flagged;
   for (const Constraint& constraint : goal.constraints) {
-    const FigureSamplingError& error = ErrorOf(errors, *constraint.figure);
-    const bool within = constraint.HoldsOnlyWithin(error.value, error.error);
+    const FigureSamplingError* error = ErrorOf(errors, *constraint.figure);
+    const bool within = error && constraint.HoldsOnlyWithin(error->value, error->error);
     if (within)
       flagged.push_back(constraint.Text());
-    rows.push_back({constraint.Text(), TableNumber(error.value), TableNumber(error.finer),
-                    SignedNumber(error.error), within ? "holds only within its error" : ""});
+    rows.push_back(ErrorRow(constraint.Text(), error, within ? "holds only within its error" : ""));
   }
   // The flag column is empty on most rows: no line ends in spaces.
   std::string table = AlignedRows(rows);

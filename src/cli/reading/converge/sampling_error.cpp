@@ -3,6 +3,7 @@
 #include "cli/reading/converge/convergence_plan.h"
 #include "cli/reading/converge/richardson.h"
 #include "cli/reading/sheets/sheet_reading.h"
+#include "cli/reading/variants/variant_measures.h"
 
 namespace illumtrace::cli {
 
@@ -10,9 +11,12 @@ bool Converges(const MeritFigure& figure) {
   return figure.unit != FigureUnit::kWeight && figure.unit != FigureUnit::kPerSquareMillimetre;
 }
 
-std::vector<const MeritFigure*> ConvergingFigures(bool withTarget) {
+std::vector<const MeritFigure*> ConvergingFigures(bool withTarget, bool withCone) {
+  FigureSources sources;
+  sources.target = withTarget;
+  sources.cone = withCone;
   std::vector<const MeritFigure*> figures;
-  for (const MeritFigure* figure : MeritFiguresFor(withTarget)) {
+  for (const MeritFigure* figure : MeritFiguresFor(sources)) {
     if (Converges(*figure))
       figures.push_back(figure);
   }
@@ -32,9 +36,10 @@ double SamplingErrorOf(double value, double finer) {
 }
 
 std::vector<FigureSamplingError> SamplingErrorsOf(const ReportFigures& sheet,
-                                                  const ReportFigures& finer, bool withTarget) {
+                                                  const ReportFigures& finer) {
   std::vector<FigureSamplingError> errors;
-  for (const MeritFigure* figure : ConvergingFigures(withTarget)) {
+  for (const MeritFigure* figure :
+       ConvergingFigures(sheet.target.has_value(), sheet.cone.has_value())) {
     const double value = figure->of(sheet);
     const double atFiner = figure->of(finer);
     errors.push_back({figure, value, atFiner, SamplingErrorOf(value, atFiner)});
@@ -42,16 +47,27 @@ std::vector<FigureSamplingError> SamplingErrorsOf(const ReportFigures& sheet,
   return errors;
 }
 
+namespace {
+
+// The figures of the sheet the tracer has just traced, with its cone's light.
+ReportFigures FiguresTraced(const VariantTracer& tracer, const std::string& sheet,
+                            const std::string& report, const std::optional<Rectangle>& target) {
+  const VariantMeasures measures = MeasureVariant(tracer, sheet, false);
+  return FiguresOfReportBytes(report, target, measures.View());
+}
+
+}  // namespace
+
 std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
                                                        const std::optional<Rectangle>& target,
-                                                       VariantTracer& tracer,
-                                                       const std::optional<std::string>& report) {
+                                                       VariantTracer& tracer) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
   const ConvergencePlan plan = PlanConvergence(sheet, *reading.model, 2);
   const ConvergenceVariant& finer = *plan.Find(1, std::nullopt);
-  std::optional<std::string> own = report;
-  if (!own && !(own = tracer.Trace(sheet)))
+  const std::optional<std::string> own = tracer.Trace(sheet);
+  if (!own)
     return std::nullopt;
+  const ReportFigures ownFigures = FiguresTraced(tracer, sheet, *own, target);
   std::optional<std::string> finerReport = tracer.Trace(finer.sampled.sheet);
   if (!finerReport)
     return std::nullopt;
@@ -59,8 +75,8 @@ std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
   errors.sampling = plan.variants.front().sampled.sampling;
   errors.finerSampling = finer.sampled.sampling;
   errors.finerSheet = finer.sampled.sheet;
-  errors.figures = SamplingErrorsOf(FiguresOfReportBytes(*own, target),
-                                    FiguresOfReportBytes(*finerReport, target), target.has_value());
+  errors.figures = SamplingErrorsOf(
+      ownFigures, FiguresTraced(tracer, finer.sampled.sheet, *finerReport, target));
   errors.finerReport = std::move(*finerReport);
   errors.notes = plan.Notes();
   return errors;

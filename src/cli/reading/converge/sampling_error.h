@@ -25,8 +25,10 @@ namespace illumtrace::cli {
 // errors leave those out.
 bool Converges(const MeritFigure& figure);
 
-// The figures that converge, of those there are with or without a target.
-std::vector<const MeritFigure*> ConvergingFigures(bool withTarget);
+// The figures that converge, of those there are on the target and in the cone
+// where given. Those of the sheet's lenses and of a lens array as the last
+// surface are left out: they are the geometry's, not the sampling's.
+std::vector<const MeritFigure*> ConvergingFigures(bool withTarget, bool withCone);
 
 struct FigureSamplingError {
   const MeritFigure* figure = nullptr;
@@ -40,18 +42,17 @@ struct SheetSamplingErrors {
   Sampling finerSampling;  // the finer level's
   std::string finerSheet;
   std::string finerReport;
-  std::vector<FigureSamplingError> figures;  // ConvergingFigures, with or without the target
+  std::vector<FigureSamplingError> figures;  // ConvergingFigures of the target and cone
   std::vector<std::string> notes;            // the fan held at the cap, or cut short
 };
 
-// The sheet's figures and their sampling errors, from its report (traced here
-// when not given) and a trace of the finer level through the tracer; none when
+// The sheet's figures and their sampling errors, from traces of the sheet and
+// of its finer level through the tracer, in its cone when it has one; none when
 // an interrupt stopped a trace. Throws CommandError when the sheet launches no
-// ray, a count would pass its cell or a trace fails, and ReportFormatError for
-// a given report that is none.
-std::optional<SheetSamplingErrors> TraceSamplingErrors(
-    const std::string& sheet, const std::optional<Rectangle>& target, VariantTracer& tracer,
-    const std::optional<std::string>& report = std::nullopt);
+// ray, a count would pass its cell or a trace fails.
+std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
+                                                       const std::optional<Rectangle>& target,
+                                                       VariantTracer& tracer);
 
 // The sheet's bytes one level finer: SRC_NZ, SRC_NPHI and the fan doubled, the
 // fan held where it would pass its cap. Throws CommandError as
@@ -61,8 +62,9 @@ std::string FinerSheetOf(const std::string& sheet);
 // The sampling error of a figure's value from its value one level finer.
 double SamplingErrorOf(double value, double finer);
 
-// The figures and errors of a sheet's report and its finer level's.
+// The figures and errors of a sheet's report and its finer level's, over the
+// target and cone the sheet's figures were taken on.
 std::vector<FigureSamplingError> SamplingErrorsOf(const ReportFigures& sheet,
-                                                  const ReportFigures& finer, bool withTarget);
+                                                  const ReportFigures& finer);
 
 }  // namespace illumtrace::cli

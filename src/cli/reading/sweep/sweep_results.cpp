@@ -20,10 +20,13 @@ SweepResults::SweepResults(const SweepPlan& plan, const SweepFigures& figures,
                            std::optional<std::string> folder)
     : plan_(plan), figures_(figures), folder_(std::move(folder)) {}
 
-void SweepResults::Add(int64_t variant, const std::string& report) {
+void SweepResults::Add(int64_t variant, const std::string& report,
+                       const TracedMeasures& measures) {
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(report, *parsed);
-  rows_[variant] = SweepRow{variant, figures_.ValuesOf(*parsed), {}};
+  SweepRow& row = rows_[variant];
+  row.variant = variant;
+  figures_.ValuesOf(*parsed, measures, row.figures, row.censored);
   if (!folder_)
     return;
   heldBack_[variant] = report;
@@ -47,10 +50,12 @@ void SweepResults::WriteFiles(int64_t variant, const std::string& report) {
   WriteFileBytes(stem.string() + ".OUT_M.XLS", report, "variant report");
 }
 
-void SweepResults::AddFiner(int64_t variant, const std::string& report) {
+void SweepResults::AddFiner(int64_t variant, const std::string& report,
+                            const TracedMeasures& measures) {
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(report, *parsed);
-  finer_[variant] = figures_.ValuesOf(*parsed);
+  std::vector<char> censored;
+  figures_.ValuesOf(*parsed, measures, finer_[variant], censored);
 }
 
 std::vector<SweepRow> SweepResults::Rows() const {

@@ -16,6 +16,7 @@ namespace illumtrace::cli {
 struct SweepRow {
   int64_t variant = 0;
   std::vector<double> figures;
+  std::vector<char> censored;  // by figure: only a lower bound
   // With --sampling-error, each column's sampling error from the variant one
   // level finer: not a number for a figure of ray weight or one not traced.
   std::vector<double> errors;
@@ -33,9 +34,10 @@ class SweepResults {
   SweepResults(const SweepPlan& plan, const SweepFigures& figures,
                std::optional<std::string> folder);
 
-  // Takes a variant's report. Throws ReportFormatError when it is not one, and
-  // CommandError when a file cannot be written.
-  void Add(int64_t variant, const std::string& report);
+  // Takes a variant's report, with what was measured as it was traced. Throws
+  // ReportFormatError when it is not one, and CommandError when a file cannot
+  // be written.
+  void Add(int64_t variant, const std::string& report, const TracedMeasures& measures = {});
 
   // The variants taken so far.
   int64_t Done() const {
@@ -44,7 +46,7 @@ class SweepResults {
 
   // Takes the report of a variant traced one sampling level finer, for the
   // sampling errors of its row. Throws ReportFormatError when it is not one.
-  void AddFiner(int64_t variant, const std::string& report);
+  void AddFiner(int64_t variant, const std::string& report, const TracedMeasures& measures = {});
 
   // Writes the files of the variants still held back behind one not traced.
   void WriteHeldBack();

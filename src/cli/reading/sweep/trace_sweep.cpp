@@ -39,7 +39,8 @@ class LeadingRank {
       currentShare_ = 0;
       if (!report)
         break;  // interrupted in the middle of the variant
-      Take(variant, *report);
+      variants_.take(variant, *report, true);
+      ++taken_;
       Receive();
       TakeInbox();
       ShowProgress();
@@ -72,13 +73,11 @@ class LeadingRank {
     return any;
   }
 
-  void Take(int64_t variant, const std::string& report) {
-    variants_.take(variant, report);
-    ++taken_;
-  }
-
   void TakeInbox() {
-    for (const SweepRanks::Message& message : inbox_) Take(message.variant, message.report);
+    for (const SweepRanks::Message& message : inbox_) {
+      variants_.take(message.variant, message.report, false);
+      ++taken_;
+    }
     inbox_.clear();
   }
 

@@ -11,11 +11,12 @@ namespace illumtrace::cli {
 
 // Numbered variants of a sheet (a sweep's, a convergence study's): how many,
 // each one's sheet, and what rank 0 does with each one's report, taken in
-// whatever order they come.
+// whatever order they come; `tracedHere` when rank 0 has just traced it, so
+// that what its tracer measured of it (variant_measures.h) is still there.
 struct VariantList {
   int64_t count = 0;
   std::function<std::string(int64_t variant)> sheetOf;
-  std::function<void(int64_t variant, const std::string& report)> take;
+  std::function<void(int64_t variant, const std::string& report, bool tracedHere)> take;
 };
 
 // Traces this rank's share of the variants, in order: every Count()-th variant
