@@ -4,9 +4,11 @@
 # windows` cross-compiles the server for Windows, `make demo` runs the server on
 # the example sheet, `make bench` times tracing on 1 to all cores, a sweep against
 # single traces, one run shared among MPI ranks against one process, the
-# server's answer to the front end, the figures of merit against a trace,
-# optimize against a dense grid, a tolerance trial against a trace of its sheet
-# and converge against one trace, `make fuzz` builds the fuzzers with clang and
+# server's answer to the front end, the figures of merit against a trace and
+# optimize against a dense grid, a tolerance trial against a trace of its sheet,
+# sweeps traced on from kept rays against full traces and the threads against
+# copies traced at once, converge against one trace, `make fuzz` builds the
+# fuzzers with clang and
 # runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make
 # install` installs the server and the command.
 BUILD_DIR := build
@@ -113,6 +115,7 @@ bench:
 	$(BUILD_DIR)/bin/illumtrace-optimize-bench
 	$(BUILD_DIR)/bin/illumtrace-converge-bench
 	$(BUILD_DIR)/bin/illumtrace-tolerance-bench
+	$(BUILD_DIR)/bin/illumtrace-variants-bench
 
 # New inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/crash-*; an input
 # worth keeping is copied into tests/fuzz/corpus, where `make test` replays it.

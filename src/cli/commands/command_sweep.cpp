@@ -26,6 +26,7 @@
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/scratch_registry.h"
 
 namespace illumtrace::cli {
 
@@ -223,6 +224,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   if (!PrepareEveryRank(ranks, "sweep", [&] {
         tracer.emplace(ranks.Threads(), request.figures.cone);
         plan = PlanOnThisRank(*sheet, request, warnings);
+        tracer->ShareRaysOf(VariantSheets(plan));
         // A variant that cannot be made finer is found out before the sweep.
         if (request.samplingError)
           FinerSheetOf(plan.VariantSheet(plan.VariantCount() - 1));
@@ -249,14 +251,21 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   }
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
-  if (ranks.Count() > 1)
+  // Its SIGTERM, which ends the job, takes the rank's scratch files along.
+  if (ranks.Count() > 1) {
     CatchAsInterrupt(SIGUSR1);
+    RemoveScratchOnTermination();
+  }
   try {
     // A progress bar over the variants on a terminal, gone before the table.
     StatusLine progress(stderr, ranks.Count() > 1);
+    // The progress says what the variants share: rays kept, or full traces.
     TraceVariants(VariantsToTrace(plan, request, *tracer, results), ranks, *tracer,
-                  [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
-                    progress.Show(SweepProgress(received, count, secondsLeft), now);
+                  [&progress, &tracer](int64_t received, int64_t count, double secondsLeft,
+                                       bool now) {
+                    progress.Show(SweepProgress(received, count, secondsLeft) + "  " +
+                                      tracer->SharingNote(),
+                                  now);
                   });
   } catch (const CommandError& error) {
     if (ranks.Count() == 1)

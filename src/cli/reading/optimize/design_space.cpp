@@ -13,9 +13,6 @@ namespace illumtrace::cli {
 
 namespace {
 
-// The share of a cell's range that its resolution may be at most.
-constexpr double kResolutionShare = 1e-5;
-
 double ResolutionOf(double low, double high) {
   return std::pow(10.0, std::floor(std::log10((high - low) * kResolutionShare)));
 }
@@ -56,6 +53,19 @@ std::string DesignSpace::VariantSheet(const std::vector<std::string>& texts) con
   for (size_t c = 0; c < cells.size(); ++c)
     variant = ReplaceCellText(variant, cells[c].place.row, cells[c].place.column, texts[c]);
   return variant;
+}
+
+std::vector<std::string> DesignSpace::BoundSheets() const {
+  const std::vector<double> written = Written(start);
+  std::vector<std::string> sheets{VariantSheet(TextsOf(written))};
+  for (size_t c = 0; c < cells.size(); ++c) {
+    for (const double bound : {cells[c].low, cells[c].high}) {
+      std::vector<double> design = written;
+      design[c] = bound;
+      sheets.push_back(VariantSheet(TextsOf(design)));
+    }
+  }
+  return sheets;
 }
 
 std::vector<std::string> DesignSpace::ClippedStartNotes() const {

@@ -11,7 +11,8 @@ namespace illumtrace::cli {
 // draw: a leading surface number equal to s is left out (the sheet's "6
 // Condenser front" is surface 6's "Condenser front"), text that is not UTF-8 is
 // read as Shift-JIS (code page 932, the report's own encoding) and otherwise has
-// its bytes above 127 shown as '?', and control characters are shown as '?'.
+// its bytes above 127 shown as '?', and control characters are written out
+// (EscapeControlCharacters: ESC as \x1b).
 // Empty when the cell holds nothing more.
 std::string SurfaceName(const InputGrid& grid, int s);
 

@@ -16,6 +16,20 @@ bool Interrupted() {
   return CaughtInterrupt() != 0;
 }
 
+// The variants that the rank traces: every Count()-th from its own rank on.
+std::vector<int64_t> VariantsOfRank(int64_t count, const SweepRanks& ranks) {
+  std::vector<int64_t> variants;
+  for (int64_t variant = ranks.Rank(); variant < count; variant += ranks.Count())
+    variants.push_back(variant);
+  return variants;
+}
+
+std::vector<std::string> SheetsOf(const VariantList& list, const std::vector<int64_t>& variants) {
+  std::vector<std::string> sheets;
+  for (const int64_t variant : variants) sheets.push_back(list.sheetOf(variant));
+  return sheets;
+}
+
 // Rank 0's part: its own variants, the other ranks' reports, the progress.
 class LeadingRank {
  public:
@@ -28,23 +42,26 @@ class LeadingRank {
         stopSent_(static_cast<size_t>(ranks.Count()), false) {}
 
   void Run() {
-    const int64_t count = variants_.count;
-    for (int64_t variant = 0; variant < count && !Interrupted(); variant += ranks_.Count()) {
-      const std::optional<std::string> report =
-          tracer_.Trace(variants_.sheetOf(variant), [this](int64_t done, int64_t total) {
-            currentShare_ = static_cast<double>(done) / static_cast<double>(total);
-            Receive();
-            ShowProgress();
-          });
-      currentShare_ = 0;
-      if (!report)
-        break;  // interrupted in the middle of the variant
-      variants_.take(variant, *report, true);
-      ++taken_;
-      Receive();
-      TakeInbox();
-      ShowProgress();
-    }
+    const std::vector<int64_t> variants = VariantsOfRank(variants_.count, ranks_);
+    const std::vector<std::string> sheets = SheetsOf(variants_, variants);
+    tracer_.TraceInTurn(
+        sheets,
+        [&](size_t index, const std::string& report) {
+          currentShare_ = 0;
+          // What the tracer measured is this variant's until the next is added.
+          variants_.take(variants[index], report, true);
+          ++taken_;
+          Receive();
+          TakeInbox();
+          ShowProgress();
+          return !Interrupted();
+        },
+        [this](size_t, int64_t done, int64_t total) {
+          currentShare_ = static_cast<double>(done) / static_cast<double>(total);
+          Receive();
+          ShowProgress();
+        });
+    currentShare_ = 0;
     while (finishedRanks_ < ranks_.Count() - 1) {
       if (Interrupted())
         StopEveryRank();
@@ -113,14 +130,13 @@ class LeadingRank {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-void RunOtherRank(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer) {
-  const int64_t count = variants.count;
-  for (int64_t variant = ranks.Rank(); variant < count && !Interrupted() && !ranks.StopArrived();
-       variant += ranks.Count()) {
-    const std::optional<std::string> report = tracer.Trace(variants.sheetOf(variant));
-    if (!report)
-      break;  // interrupted in the middle of the variant
-    ranks.SendReport(variant, *report);
+void RunOtherRank(const VariantList& list, SweepRanks& ranks, VariantTracer& tracer) {
+  const std::vector<int64_t> variants = VariantsOfRank(list.count, ranks);
+  if (!Interrupted() && !ranks.StopArrived()) {
+    tracer.TraceInTurn(SheetsOf(list, variants), [&](size_t index, const std::string& report) {
+      ranks.SendReport(variants[index], report);
+      return !Interrupted() && !ranks.StopArrived();
+    });
   }
   ranks.SendFinished();
   ranks.WaitForStop();
