@@ -23,7 +23,7 @@ PREFIX := /usr/local
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
   openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
-TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils
+TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils poppler-utils
 # LibreOffice Calc and the locales' sources, for the reference front end's
 # headless tests (examples/frontend/).
 FRONTEND_PACKAGES := libreoffice-calc locales
