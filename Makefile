@@ -22,7 +22,7 @@ PREFIX := /usr/local
 # ones (as root) or names the command that does. The server and the command need
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
-  openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
+  openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev libssl-dev
 TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils poppler-utils
 # LibreOffice Calc and the locales' sources, for the reference front end's
 # headless tests (examples/frontend/).

@@ -19,7 +19,7 @@ namespace {
 
 const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
                                           &kCheckCommand, &kCompareCommand, &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand};
+                                          &kSweepCommand, &kOptimizeCommand, &kReviewCommand};
 
 constexpr size_t kUsageColumn = 15;
 

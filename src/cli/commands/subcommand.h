@@ -30,5 +30,6 @@ extern const Subcommand kCompareCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;
+extern const Subcommand kReviewCommand;
 
 }  // namespace illumtrace::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "input/read_input_sheet.h"
 
@@ -14,5 +15,11 @@ namespace illumtrace::cli {
 // its bytes above 127 shown as '?', and control characters are shown as '?'.
 // Empty when the cell holds nothing more.
 std::string SurfaceName(const InputGrid& grid, int s);
+
+// A cell's text as UTF-8 that is safe to print and to draw, read as a name in
+// column A is read: UTF-8 as it is (but for a sequence the grid cut short at
+// its end), else Shift-JIS, else with bytes above 127 as '?'; control
+// characters as '?'.
+std::string DrawableText(std::string_view text);
 
 }  // namespace illumtrace::cli

@@ -1,0 +1,185 @@
+#include "cli/presenting/review/review_document.h"
+
+#include <algorithm>
+
+#include "cli/presenting/layout/layout_figure.h"
+#include "cli/presenting/optimize/optimize_plot.h"
+#include "cli/presenting/optimize/optimize_plot_data.h"
+#include "cli/presenting/pictures/draw_heat_map.h"
+#include "cli/presenting/reports/map_units.h"
+#include "cli/presenting/reports/report_figure_text.h"
+#include "cli/presenting/reports/report_maps.h"
+#include "cli/presenting/review/design_pages.h"
+#include "cli/presenting/review/tolerance_pages.h"
+#include "cli/presenting/sweep/sweep_plot.h"
+#include "cli/presenting/sweep/sweep_table.h"
+#include "cli/reading/merit/target.h"
+#include "cli/reading/sheets/surface_names.h"
+#include "cli/tool_version.h"
+
+namespace illumtrace::cli {
+
+namespace {
+
+// The sheet's file name, without its folders.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void WriteTitlePage(PageFlow& flow, const ReviewInput& input,
+                    const std::vector<ContentsEntry>& contents) {
+  flow.Title(input.title);
+  flow.Paragraph("Sheet " + input.sheetPath);
+  flow.Paragraph("Content SHA-256 " + input.sheetHash);
+  flow.Paragraph(std::string("Drawn by illumtrace ") + kToolVersion +
+                 " with the server's own tracing and the figures' own drawing code.");
+  flow.Paragraph(input.figures.target ? "Target " + TargetText(*input.figures.target) + "."
+                                      : "No target given: the figures of the lit field only.");
+  flow.Contents(contents);
+}
+
+void WriteCheck(PageFlow& flow, const ReviewInput& input) {
+  flow.Section("Check");
+  flow.Paragraph("What illumtrace check warns about in the sheet:");
+  if (input.warnings.empty())
+    flow.Paragraph("none.");
+  for (const std::string& warning : input.warnings) flow.Paragraph("- " + warning);
+}
+
+void WriteLayout(PageFlow& flow, const ReviewInput& input) {
+  // The sections are wider than high: their pages lie across.
+  flow.Section("Layout", true);
+  flow.Paragraph(
+      "The train in two sections through the lamp's axis with a sample of the server's rays"
+      " through it" +
+      std::string(input.figures.target ? ", the target marked on the last surface." : "."));
+  const std::string title = "Layout of " + FileName(input.sheetPath);
+  for (const int section : {0, 1}) flow.Figure(LayoutDrawing(*input.layout, title, {section}));
+}
+
+TextTable FiguresTable(const ReviewInput& input) {
+  TextTable table;
+  table.rows.push_back({"Key", "Value", "What it is"});
+  table.rightAligned = {false, true, false};
+  for (const MeritFigure* figure : MeritFiguresFor(input.figures.target.has_value()))
+    table.rows.push_back({figure->key, FigureValueText(*figure, input.figures, *input.report),
+                          figure->description});
+  return table;
+}
+
+void WriteResults(PageFlow& flow, const ReviewInput& input) {
+  flow.Section("Results");
+  flow.Paragraph("The sheet traced in this process with the server's own code: its report's "
+                 "histograms and every figure of merit. " +
+                 TotalsLine(*input.report) + ".");
+  const MapScale scale = IrradianceScale(*input.report, input.figures, MapUnits::kShare);
+  for (const HeatMapFigure& figure : HeatMapFiguresOf(*input.report, input.figures,
+                                                      FileName(input.sheetPath) + " traced",
+                                                      ScaleKind::kLinear, scale))
+    flow.Figure(HeatMapDrawing(figure));
+  flow.Subsection("Figures of merit");
+  flow.Paragraph("'at least' marks a width measured to the edge of IXY: the field may be wider.");
+  flow.Table(FiguresTable(input));
+}
+
+void WriteOptimisation(PageFlow& flow, const SearchHistory& history) {
+  flow.Section("Optimisation");
+  flow.Paragraph("The search's summary as it wrote it: its goal, its constraints, and the best "
+                 "design against the start.");
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < history.summary.size();) {
+    const size_t end = history.summary.find('\n', start);
+    lines.push_back(DrawableText(history.summary.substr(start, end - start)));
+    start = end == std::string::npos ? history.summary.size() : end + 1;
+  }
+  flow.Code(lines);
+  flow.Figure(GoalPlotDrawing(GoalProgressOf(history.goal, history.outcome)));
+  flow.Figure(PathPlotDrawing(SearchPathOf(history.space, history.goal, history.outcome)));
+}
+
+void WriteSweep(PageFlow& flow, const SweepTable& table) {
+  flow.Section("Sweep");
+  flow.Paragraph("The sweep's main figures against its swept cells, from its table of " +
+                 std::to_string(table.rows.size()) + " variants.");
+  SweepFigures figures = table.figures;
+  for (const size_t column : ShownSweepColumns(table.figures)) {
+    figures.plotted = column;
+    flow.Figure(SweepPlotDrawing(table.plan, figures, table.rows));
+  }
+}
+
+// The sheet's lines as the server reads them, a TAB shown as an arrow.
+std::vector<std::string> SheetLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos)
+      end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    std::string shown;
+    for (size_t cell = 0; cell <= line.size();) {
+      size_t tab = line.find('\t', cell);
+      if (tab == std::string_view::npos)
+        tab = line.size();
+      shown += (cell > 0 ? " \u2192 " : "") + DrawableText(line.substr(cell, tab - cell));
+      cell = tab + 1;
+    }
+    lines.push_back(shown);
+    start = end + 1;
+  }
+  return lines;
+}
+
+void WriteAppendix(PageFlow& flow, const ReviewInput& input) {
+  flow.Section("Appendix");
+  flow.Subsection("The input sheet");
+  flow.Paragraph(input.sheetPath + ", its cells parted by arrows where the sheet has TABs:");
+  flow.Code(SheetLines(input.sheetBytes));
+  flow.Subsection("The report's totals");
+  flow.Paragraph(TotalsLine(*input.report));
+  flow.Subsection("The commands that make each part again");
+  flow.Code(input.commands);
+}
+
+void Compose(PageFlow& flow, const ReviewInput& input, const std::vector<ContentsEntry>& contents) {
+  WriteTitlePage(flow, input, contents);
+  WriteDesignPages(flow, *input.sheet);
+  WriteCheck(flow, input);
+  WriteLayout(flow, input);
+  WriteResults(flow, input);
+  if (input.optimize)
+    WriteOptimisation(flow, *input.optimize);
+  if (input.sweep)
+    WriteSweep(flow, *input.sweep);
+  if (input.tolerance)
+    WriteTolerancePages(flow, *input.tolerance);
+  WriteAppendix(flow, input);
+}
+
+}  // namespace
+
+void WriteReviewDocument(const std::string& path, PaperSize paper, const ReviewInput& input) {
+  const std::string header = input.title + "  \u00b7  " + FileName(input.sheetPath) +
+                             "  \u00b7  SHA-256 " + input.sheetHash.substr(0, 16);
+  // The contents name the pages that sections start on: a first pass learns
+  // the sections, a second where they fall with the contents in place, and the
+  // third draws.
+  std::vector<ContentsEntry> contents;
+  int pageCount = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    ScratchPages scratch;
+    PageFlow flow(scratch, paper, header, pageCount);
+    Compose(flow, input, contents);
+    contents = flow.Sections();
+    pageCount = flow.PageNumber();
+  }
+  PdfDocument document(path, "review");
+  PageFlow flow(document, paper, header, pageCount);
+  Compose(flow, input, contents);
+  document.Finish();
+}
+
+}  // namespace illumtrace::cli
