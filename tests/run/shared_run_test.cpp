@@ -123,7 +123,9 @@ struct SharedResult {
   RunStatus status = RunStatus::kFailed;
   std::string report;
   SharedRunEnd end;
-  std::vector<bool> followed;  // what FollowSharedRun returned on each tracing process
+  // What FollowSharedRun returned on each tracing process: a byte each, since the
+  // processes' threads write their own at once (vector<bool> packs them into one word).
+  std::vector<char> followed;
   std::vector<int64_t> launchPointsDone;
 };
 
@@ -297,7 +299,7 @@ TEST(SharedRun, StopsEveryProcessWhenOneIsInterrupted) {
     EXPECT_EQ(shared.end.kind, SharedRunEnd::kStopped);
     EXPECT_EQ(shared.end.process, c.process);
     EXPECT_EQ(shared.report, "");
-    EXPECT_EQ(shared.followed[1], c.adding);
+    EXPECT_EQ(shared.followed[1] != 0, c.adding);
     EXPECT_TRUE(shared.followed[2]);
   }
 }
