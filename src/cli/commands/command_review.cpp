@@ -74,7 +74,10 @@ std::string Quoted(const std::string& word) {
 
 std::string ReviewCommand(const std::string& sheetPath, const CommandLine& line) {
   std::string command = "illumtrace review " + Quoted(sheetPath);
-  for (const std::string_view option : kOptions) {
+  // The document to write last, as the usage shows it.
+  std::vector<std::string_view> options(std::begin(kOptions) + 1, std::end(kOptions));
+  options.push_back(kOptions[0]);
+  for (const std::string_view option : options) {
     if (const auto value = line.Value(option)) {
       command += ' ';
       command += option;

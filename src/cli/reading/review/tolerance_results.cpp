@@ -59,7 +59,8 @@ ToleranceResults ResultsOf(const Json& json) {
     monteCarlo.share = NumberOf(yield.at("share"));
     monteCarlo.low = NumberOf(yield.at("low"));
     monteCarlo.high = NumberOf(yield.at("high"));
-    for (const auto& [key, spread] : trials.value("distributions", Json::object()).items())
+    const Json distributions = trials.value("distributions", Json::object());
+    for (const auto& [key, spread] : distributions.items())
       monteCarlo.distributions[key] = {NumberOf(spread.at("mean")), NumberOf(spread.at("sd")),
                                        NumberOf(spread.at("p2_3")), NumberOf(spread.at("p50")),
                                        NumberOf(spread.at("p97_7"))};

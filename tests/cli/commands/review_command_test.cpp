@@ -1,0 +1,239 @@
+// Runs illumtrace review as a user does, and reads the document back as a
+// reader's tools do: its text (pdftotext), its fonts (pdffonts) and its pages
+// as pictures (pdftoppm).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+
+namespace illumtrace::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::RunInFolder;
+using testing::RunTool;
+using testing::TempFolder;
+using testing::WriteFile;
+
+const std::string kExample = ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt";
+const std::string kTolerance = ILLUMTRACE_TEST_DATA "/fixtures/review/tolerance.json";
+
+// The example's train with a few launch points and a thin fan: a trace of a
+// fraction of a second.
+std::string SmallExample() {
+  std::string sheet = ReadFile(kExample);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\t12\t-", "\t4\t-"},
+                                 {"\t8\t-", "\t2\t-"},
+                                 {"\t100\t-", "\t30\t-"}}) {
+    const size_t at = sheet.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    sheet.replace(at, from.size(), to);
+  }
+  return sheet;
+}
+
+// The names in column A of the example's surface rows, as a review shows them.
+const char* const kSurfaceNames[] = {"Lamp",          "Reflector",     "Array 1 front",
+                                     "Array 1 back",  "Array 2 front", "Array 2 back",
+                                     "Condenser front", "Condenser back", "Target"};
+
+std::string Text(const std::string& pdf, const TempFolder& folder) {
+  return RunInFolder("pdftotext -layout '" + pdf + "' -", folder).out;
+}
+
+// Each figure's key and value as trace prints them, in its columns.
+std::vector<std::pair<std::string, std::string>> PrintedFigures(const std::string& out) {
+  std::vector<std::pair<std::string, std::string>> figures;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 48 || line.compare(0, 4, "    ") != 0 || line[4] == ' ')
+      continue;
+    const auto trimmed = [](std::string text) {
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    };
+    const std::string key = trimmed(line.substr(4, 27));
+    if (std::regex_match(key, std::regex("[a-z_.]+")))
+      figures.emplace_back(key, trimmed(line.substr(31, 15)));
+  }
+  return figures;
+}
+
+std::string Escaped(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
+}
+
+struct Page {
+  double width = 0, height = 0;
+  std::vector<std::string> wordsOff;  // words whose box reaches beyond the page
+};
+
+// The pages with their words' boxes, as pdftotext -bbox gives them.
+std::vector<Page> PagesOf(const std::string& pdf, const TempFolder& folder) {
+  const std::string html = RunInFolder("pdftotext -bbox '" + pdf + "' -", folder).out;
+  std::vector<Page> pages;
+  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  const std::regex word(
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  std::istringstream lines(html);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, page)) {
+      pages.push_back({std::stod(match[1]), std::stod(match[2]), {}});
+    } else if (std::regex_search(line, match, word) && !pages.empty()) {
+      const Page& last = pages.back();
+      if (std::stod(match[1]) < 0 || std::stod(match[2]) < 0 || std::stod(match[3]) > last.width ||
+          std::stod(match[4]) > last.height)
+        pages.back().wordsOff.push_back(match[5]);
+    }
+  }
+  return pages;
+}
+
+// The share of dark pixels in the middle of each page, between the header and
+// the page number, from pdftoppm's grey pictures.
+std::vector<double> InkOfPages(const std::string& pdf, const TempFolder& folder) {
+  RunInFolder("pdftoppm -gray -r 24 '" + pdf + "' ink", folder);
+  std::vector<double> ink;
+  for (int page = 1;; ++page) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ink-%02d.pgm", page);
+    const std::string picture = ReadFile(folder / name);
+    if (picture.empty())
+      break;
+    std::istringstream header(picture);
+    std::string magic;
+    int width = 0, height = 0, most = 0;
+    header >> magic >> width >> height >> most;
+    const size_t start = picture.size() - static_cast<size_t>(width) * height;
+    int dark = 0, counted = 0;
+    for (int y = height / 10; y < height * 9 / 10; ++y) {
+      for (int x = 0; x < width; ++x, ++counted)
+        dark += static_cast<unsigned char>(picture[start + y * width + x]) < 160;
+    }
+    ink.push_back(counted > 0 ? static_cast<double>(dark) / counted : 0);
+  }
+  return ink;
+}
+
+class ReviewCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(folder_ / "lamp.txt", SmallExample());
+    testing::fs::create_directory(folder_ / "tol");
+    testing::fs::copy_file(kTolerance, folder_ / "tol/tolerance.json");
+  }
+  TempFolder folder_;
+};
+
+TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesThatHoldTheirText) {
+  const auto sweep = RunTool(
+      "sweep lamp.txt --cell C23=20:30:3 --target 24x18 -o sweep --quiet", folder_);
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const auto search = RunTool(
+      "optimize lamp.txt --vary C23=20:30 --goal target.efficiency --target 24x18 "
+      "--constraint 'target.nine_point.min_max>=0.5' --evals 4 -o best --quiet",
+      folder_);
+  ASSERT_EQ(search.status, 0) << search.err;
+  const std::string options =
+      "lamp.txt --target 24x18 --tolerance tol --sweep sweep --optimize best --title 'Lamp A'";
+  const auto review = RunTool("review " + options + " -o review.pdf", folder_);
+  ASSERT_EQ(review.status, 0) << review.err;
+  const std::string text = Text("review.pdf", folder_);
+
+  for (const char* name : kSurfaceNames) EXPECT_NE(text.find(name), std::string::npos) << name;
+  const auto traced = RunTool("trace lamp.txt --target 24x18 -o lamp.XLS --quiet", folder_);
+  const auto figures = PrintedFigures(traced.out);
+  ASSERT_GE(figures.size(), 25u) << traced.out;
+  for (const auto& [key, value] : figures) {
+    // The key, then its value, in a row of the table of figures.
+    std::string row(1, '\n');
+    row += Escaped(key);
+    row += " +";
+    row += Escaped(value);
+    row += ' ';
+    EXPECT_TRUE(std::regex_search(text, std::regex(row))) << key << " " << value;
+  }
+  for (const char* part :
+       {"Contents", "SHA-256", "Check", "Layout", "Results", "Optimisation", "Sweep",
+        "Tolerance analysis", "Yield 0.862 (95 % interval 0.829 to 0.891)", "D26,D27",
+        "The worst trial: trial 17", "Appendix", "illumtrace review lamp.txt --target 24x18"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+
+  const std::string fonts = RunInFolder("pdffonts review.pdf", folder_).out;
+  std::istringstream rows(fonts);
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  int listed = 0;
+  for (; std::getline(rows, row); ++listed)
+    EXPECT_NE(row.find(" yes yes "), std::string::npos) << "not embedded: " << row;
+  EXPECT_GT(listed, 0) << fonts;
+  EXPECT_EQ(RunInFolder("pdfinfo review.pdf", folder_).out.find("CreationDate"),
+            std::string::npos);
+
+  const std::vector<Page> pages = PagesOf("review.pdf", folder_);
+  const std::vector<double> ink = InkOfPages("review.pdf", folder_);
+  ASSERT_GT(pages.size(), 8u);
+  ASSERT_EQ(ink.size(), pages.size());
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_TRUE(pages[p].wordsOff.empty())
+        << "page " << p + 1 << ": " << ::testing::PrintToString(pages[p].wordsOff);
+    EXPECT_GT(ink[p], 0.0005) << "page " << p + 1 << " is blank";
+  }
+}
+
+TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSize) {
+  TempFolder other;
+  WriteFile(other / "lamp.txt", SmallExample());
+  for (const TempFolder* folder : {&folder_, &other}) {
+    const auto review = RunTool("review lamp.txt --target 24x18 -o review.pdf", *folder);
+    ASSERT_EQ(review.status, 0) << review.err;
+    EXPECT_EQ(review.out, "Review: review.pdf\n");
+  }
+  EXPECT_EQ(ReadFile(folder_ / "review.pdf"), ReadFile(other / "review.pdf"));
+  const auto letter = RunTool("review lamp.txt --paper letter -o letter.pdf", folder_);
+  ASSERT_EQ(letter.status, 0) << letter.err;
+  EXPECT_NE(RunInFolder("pdfinfo letter.pdf", folder_).out.find("612 x 792 pts"),
+            std::string::npos);
+  const std::string text = Text("letter.pdf", folder_);
+  EXPECT_EQ(text.find("target.efficiency"), std::string::npos);
+  EXPECT_EQ(text.find("Tolerance analysis"), std::string::npos);
+}
+
+TEST_F(ReviewCommand, RefusesWrongOptionsAndFoldersBeforeWritingAnything) {
+  WriteFile(folder_ / "bad/tolerance.json", "");
+  testing::fs::create_directories(folder_ / "bad");
+  WriteFile(folder_ / "bad/tolerance.json", "{\"figures\": [");
+  testing::fs::create_directories(folder_ / "notsweep");
+  WriteFile(folder_ / "notsweep/sweep.csv", "evaluation,C23\r\n");
+  const struct {
+    const char* options;
+    int status;
+    const char* message;
+  } kCases[] = {
+      {"lamp.txt", 64, "missing -o REVIEW.pdf"},
+      {"lamp.txt -o r.pdf --paper a3", 64, "--paper takes a4 or letter"},
+      {"lamp.txt -o r.pdf --target 24", 64, "--target"},
+      {"missing.txt -o r.pdf", 1, "missing.txt"},
+      {"lamp.txt -o r.pdf --tolerance nowhere", 1, "nowhere/tolerance.json"},
+      {"lamp.txt -o r.pdf --tolerance bad", 1, "cannot read the tolerance analysis"},
+      {"lamp.txt -o r.pdf --sweep notsweep", 1, "does not start with the heading 'variant'"},
+      {"lamp.txt -o r.pdf --optimize tol", 1, "tol/summary.txt"},
+      {"lamp.txt -o no/such/folder/r.pdf", 1, "no/such/folder"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.options);
+    const auto result = RunTool(std::string("review ") + c.options, folder_);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(testing::fs::exists(folder_ / "r.pdf"));
+  }
+}
+
+}  // namespace
+}  // namespace illumtrace::cli
