@@ -3,6 +3,7 @@
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/review/review_document.h"
+#include "cli/presenting/terminal/trace_progress_bar.h"
 #include "cli/reading/layout/check_warnings.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_hash.h"
@@ -160,7 +161,9 @@ int RunReview(const std::string& sheetPath, const CommandLine& line) {
   const auto report = std::make_unique<ResultReport>();
   {
     VariantTracer tracer(0);
-    const std::optional<std::string> bytes = tracer.Trace(input.sheetBytes);
+    TraceProgressBar progress(*sheet.model, false);
+    const std::optional<std::string> bytes = tracer.Trace(
+        input.sheetBytes, [&progress](int64_t done, int64_t total) { progress.Update(done, total); });
     if (!bytes)
       throw Interrupted();
     ParseReport(*bytes, *report);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "cli/pdf_test_support.h"
 
 namespace illumtrace::cli {
 namespace {
@@ -18,6 +19,10 @@ using testing::RunInFolder;
 using testing::RunTool;
 using testing::TempFolder;
 using testing::WriteFile;
+using testing::InkOfPages;
+using testing::Page;
+using testing::PagesOf;
+using testing::Text;
 
 const std::string kExample = ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt";
 const std::string kTolerance = ILLUMTRACE_TEST_DATA "/fixtures/review/tolerance.json";
@@ -41,10 +46,6 @@ const char* const kSurfaceNames[] = {"Lamp",          "Reflector",     "Array 1 
                                      "Array 1 back",  "Array 2 front", "Array 2 back",
                                      "Condenser front", "Condenser back", "Target"};
 
-std::string Text(const std::string& pdf, const TempFolder& folder) {
-  return RunInFolder("pdftotext -layout '" + pdf + "' -", folder).out;
-}
-
 // Each figure's key and value as trace prints them, in its columns.
 std::vector<std::pair<std::string, std::string>> PrintedFigures(const std::string& out) {
   std::vector<std::pair<std::string, std::string>> figures;
@@ -65,59 +66,6 @@ std::vector<std::pair<std::string, std::string>> PrintedFigures(const std::strin
 
 std::string Escaped(const std::string& text) {
   return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
-}
-
-struct Page {
-  double width = 0, height = 0;
-  std::vector<std::string> wordsOff;  // words whose box reaches beyond the page
-};
-
-// The pages with their words' boxes, as pdftotext -bbox gives them.
-std::vector<Page> PagesOf(const std::string& pdf, const TempFolder& folder) {
-  const std::string html = RunInFolder("pdftotext -bbox '" + pdf + "' -", folder).out;
-  std::vector<Page> pages;
-  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  const std::regex word(
-      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
-  std::istringstream lines(html);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, page)) {
-      pages.push_back({std::stod(match[1]), std::stod(match[2]), {}});
-    } else if (std::regex_search(line, match, word) && !pages.empty()) {
-      const Page& last = pages.back();
-      if (std::stod(match[1]) < 0 || std::stod(match[2]) < 0 || std::stod(match[3]) > last.width ||
-          std::stod(match[4]) > last.height)
-        pages.back().wordsOff.push_back(match[5]);
-    }
-  }
-  return pages;
-}
-
-// The share of dark pixels in the middle of each page, between the header and
-// the page number, from pdftoppm's grey pictures.
-std::vector<double> InkOfPages(const std::string& pdf, const TempFolder& folder) {
-  RunInFolder("pdftoppm -gray -r 24 '" + pdf + "' ink", folder);
-  std::vector<double> ink;
-  for (int page = 1;; ++page) {
-    char name[32];
-    std::snprintf(name, sizeof name, "ink-%02d.pgm", page);
-    const std::string picture = ReadFile(folder / name);
-    if (picture.empty())
-      break;
-    std::istringstream header(picture);
-    std::string magic;
-    int width = 0, height = 0, most = 0;
-    header >> magic >> width >> height >> most;
-    const size_t start = picture.size() - static_cast<size_t>(width) * height;
-    int dark = 0, counted = 0;
-    for (int y = height / 10; y < height * 9 / 10; ++y) {
-      for (int x = 0; x < width; ++x, ++counted)
-        dark += static_cast<unsigned char>(picture[start + y * width + x]) < 160;
-    }
-    ink.push_back(counted > 0 ? static_cast<double>(dark) / counted : 0);
-  }
-  return ink;
 }
 
 class ReviewCommand : public ::testing::Test {
@@ -185,6 +133,10 @@ TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesT
         << "page " << p + 1 << ": " << ::testing::PrintToString(pages[p].wordsOff);
     EXPECT_GT(ink[p], 0.0005) << "page " << p + 1 << " is blank";
   }
+  // The footers count the pages the document has.
+  const std::string last = std::to_string(pages.size());
+  EXPECT_NE(text.find("page 1 of " + last + "\n"), std::string::npos);
+  EXPECT_NE(text.find("page " + last + " of " + last + "\n"), std::string::npos);
 }
 
 TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSize) {

@@ -10,6 +10,10 @@ namespace illumtrace::cli {
 
 namespace {
 
+cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
+  return CAIRO_STATUS_SUCCESS;
+}
+
 void PaintWhite(cairo_t* cairo) {
   cairo_save(cairo);
   cairo_set_source_rgb(cairo, 1, 1, 1);
@@ -19,8 +23,10 @@ void PaintWhite(cairo_t* cairo) {
 
 }  // namespace
 
+// A PDF surface, so that text measures as it does in the document: an image
+// surface hints its fonts' metrics, and a line would wrap elsewhere.
 ScratchPages::ScratchPages()
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)),
+    : surface_(cairo_pdf_surface_create_for_stream(Discard, nullptr, 1, 1)),
       context_(cairo_create(surface_)) {
   cairo_save(context_);
 }
@@ -30,9 +36,11 @@ ScratchPages::~ScratchPages() {
   cairo_surface_destroy(surface_);
 }
 
-cairo_t* ScratchPages::StartPage(double, double) {
+cairo_t* ScratchPages::StartPage(double width, double height) {
   // Each page starts from the context's first state.
   cairo_restore(context_);
+  cairo_show_page(context_);
+  cairo_pdf_surface_set_size(surface_, width, height);
   cairo_save(context_);
   return context_;
 }

@@ -22,7 +22,8 @@ class Pages {
   virtual void AddOutline(const std::string& text, int page) = 0;
 };
 
-// Pages that draw nowhere, for measuring and counting.
+// Pages that draw nowhere, for measuring and counting, with text measured as
+// in a PDF document.
 class ScratchPages : public Pages {
  public:
   ScratchPages();

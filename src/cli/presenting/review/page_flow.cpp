@@ -27,7 +27,7 @@ constexpr double kCellPadding = 8;
 constexpr double kParagraphGap = 6;
 // A figure goes below the text when it is drawn there at least this share of
 // the size a page of its own gives it.
-constexpr double kFigureHereShare = 0.9;
+constexpr double kFigureHereShare = 0.8;
 
 double LineHeight(double size) {
   return size * 1.3;
@@ -276,7 +276,8 @@ void PageFlow::Table(const TextTable& table) {
   if (sum(widths) > room) {
     if (sum(least) >= room) {
       // Even the words do not fit: narrow every column alike.
-      for (double& width : least) width *= room / sum(least);
+      const double share = room / sum(least);
+      for (double& width : least) width *= share;
       widths = least;
     } else {
       const double share = (room - sum(least)) / (sum(widths) - sum(least));

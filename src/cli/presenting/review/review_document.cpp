@@ -84,7 +84,8 @@ void WriteResults(PageFlow& flow, const ReviewInput& input) {
 }
 
 void WriteOptimisation(PageFlow& flow, const SearchHistory& history) {
-  flow.Section("Optimisation");
+  // The plots are wider than high: the section's pages lie across.
+  flow.Section("Optimisation", true);
   flow.Paragraph("The search's summary as it wrote it: its goal, its constraints, and the best "
                  "design against the start.");
   std::vector<std::string> lines;
@@ -99,7 +100,7 @@ void WriteOptimisation(PageFlow& flow, const SearchHistory& history) {
 }
 
 void WriteSweep(PageFlow& flow, const SweepTable& table) {
-  flow.Section("Sweep");
+  flow.Section("Sweep", true);
   flow.Paragraph("The sweep's main figures against its swept cells, from its table of " +
                  std::to_string(table.rows.size()) + " variants.");
   SweepFigures figures = table.figures;

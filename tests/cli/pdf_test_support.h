@@ -1,0 +1,77 @@
+// Reading a PDF back as a reader's tools do (poppler-utils): its text, the
+// boxes of its words on each page, and how much ink each page holds.
+#pragma once
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+
+namespace illumtrace::cli::testing {
+
+// The text, laid out as on the page (pdftotext -layout).
+inline std::string Text(const std::string& pdf, const TempFolder& folder) {
+  return RunInFolder("pdftotext -layout '" + pdf + "' -", folder).out;
+}
+
+struct Page {
+  double width = 0, height = 0;
+  std::vector<std::string> wordsOff;  // words whose box reaches beyond the page
+};
+
+// The pages with their words' boxes, as pdftotext -bbox gives them.
+inline std::vector<Page> PagesOf(const std::string& pdf, const TempFolder& folder) {
+  const std::string html = RunInFolder("pdftotext -bbox '" + pdf + "' -", folder).out;
+  std::vector<Page> pages;
+  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  const std::regex word(
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  std::istringstream lines(html);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, page)) {
+      pages.push_back({std::stod(match[1]), std::stod(match[2]), {}});
+    } else if (std::regex_search(line, match, word) && !pages.empty()) {
+      const Page& last = pages.back();
+      if (std::stod(match[1]) < 0 || std::stod(match[2]) < 0 || std::stod(match[3]) > last.width ||
+          std::stod(match[4]) > last.height)
+        pages.back().wordsOff.push_back(match[5]);
+    }
+  }
+  return pages;
+}
+
+// The share of dark pixels in the middle of each page, between the header and
+// the page number, from pdftoppm's grey pictures.
+inline std::vector<double> InkOfPages(const std::string& pdf, const TempFolder& folder) {
+  RunInFolder("pdftoppm -gray -r 24 '" + pdf + "' ink", folder);
+  std::vector<double> ink;
+  for (int page = 1;; ++page) {
+    // pdftoppm pads the page numbers to the width of the last.
+    std::string picture;
+    for (int width = 1; width <= 3 && picture.empty(); ++width) {
+      char name[32];
+      std::snprintf(name, sizeof name, "ink-%0*d.pgm", width, page);
+      picture = ReadFile(folder / name);
+    }
+    if (picture.empty())
+      break;
+    std::istringstream header(picture);
+    std::string magic;
+    int width = 0, height = 0, most = 0;
+    header >> magic >> width >> height >> most;
+    const size_t start = picture.size() - static_cast<size_t>(width) * height;
+    int dark = 0, counted = 0;
+    for (int y = height / 10; y < height * 9 / 10; ++y) {
+      for (int x = 0; x < width; ++x, ++counted)
+        dark += static_cast<unsigned char>(picture[start + y * width + x]) < 160;
+    }
+    ink.push_back(counted > 0 ? static_cast<double>(dark) / counted : 0);
+  }
+  return ink;
+}
+
+}  // namespace illumtrace::cli::testing
