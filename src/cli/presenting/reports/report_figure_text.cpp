@@ -127,8 +127,9 @@ void WriteFigureHelp(std::ostream& out) {
   out << "Usage: illumtrace help figures\n"
          "\n"
          "The figures of merit, by the keys that --figure, --json, the tables and the\n"
-         "README name them with. The README gives each one's formula. Those of target.\n"
-         "need --target WxH[@X,Y]; a figure that cannot be had is - (null in JSON).\n"
+         "manual name them with; docs/figures.md gives each one's formula. The keys\n"
+         "of target. need --target WxH[@X,Y]; a figure that cannot be had is - (null\n"
+         "in JSON).\n"
          "\n";
   out << "  " << PaddedTo("KEY", kKeyWidth) << PaddedTo("UNIT", 7) << PaddedTo("BETTER", 8)
       << "WHAT\n";

@@ -3,7 +3,7 @@
 // Figures of merit of a report's histograms, as numbers: where the light lands
 // and how the directions spread. The figures on a target and of the lit field
 // are in target_figures.h and field_figures.h; each figure's definition is
-// written once, in the README ("Figures of merit").
+// written once, in the manual (docs/figures.md).
 
 #include "model/simulation_model.h"
 

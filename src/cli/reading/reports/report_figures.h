@@ -3,7 +3,7 @@
 // The figures of merit of a report, by key: the one table that the text the
 // command prints, --json, the sweep's columns and --figure, and compare's
 // table all read. Each figure is defined once here, with its unit and a few
-// words, and once in the README ("Figures of merit") with its formula. A key
+// words, and once in the manual (docs/figures.md) with its formula. A key
 // is written as the engineer types it (--figure target.efficiency); its dots
 // nest it in JSON ({"target": {"efficiency": ...}}).
 
