@@ -109,7 +109,8 @@ TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesT
   for (const char* part :
        {"Contents", "SHA-256", "Check", "Layout", "Results", "Optimisation", "Sweep",
         "Tolerance analysis", "Yield 0.862 (95 % interval 0.829 to 0.891)", "D26,D27",
-        "The worst trial: trial 17", "Appendix", "illumtrace review lamp.txt --target 24x18"})
+        "The worst trial: trial 17", "Appendix", "illumtrace review lamp.txt --target 24x18",
+        "What illumtrace check warns about in the sheet:\nnone."})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 
   const std::string fonts = RunInFolder("pdffonts review.pdf", folder_).out;
@@ -139,7 +140,7 @@ TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesT
   EXPECT_NE(text.find("page " + last + " of " + last + "\n"), std::string::npos);
 }
 
-TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSize) {
+TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSizeAndCheckItsWarnings) {
   TempFolder other;
   WriteFile(other / "lamp.txt", SmallExample());
   for (const TempFolder* folder : {&folder_, &other}) {
@@ -148,13 +149,18 @@ TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSize) {
     EXPECT_EQ(review.out, "Review: review.pdf\n");
   }
   EXPECT_EQ(ReadFile(folder_ / "review.pdf"), ReadFile(other / "review.pdf"));
-  const auto letter = RunTool("review lamp.txt --paper letter -o letter.pdf", folder_);
+  // A number one column beyond the index columns, which check warns about.
+  std::string warned = SmallExample();
+  warned.replace(warned.find("\tLamp centre"), 0, "\t7");
+  WriteFile(folder_ / "warned.txt", warned);
+  const auto letter = RunTool("review warned.txt --paper letter -o letter.pdf", folder_);
   ASSERT_EQ(letter.status, 0) << letter.err;
   EXPECT_NE(RunInFolder("pdfinfo letter.pdf", folder_).out.find("612 x 792 pts"),
             std::string::npos);
   const std::string text = Text("letter.pdf", folder_);
   EXPECT_EQ(text.find("target.efficiency"), std::string::npos);
   EXPECT_EQ(text.find("Tolerance analysis"), std::string::npos);
+  EXPECT_NE(text.find("column L holds numbers"), std::string::npos) << text;
 }
 
 TEST_F(ReviewCommand, RefusesWrongOptionsAndFoldersBeforeWritingAnything) {

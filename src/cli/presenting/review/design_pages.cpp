@@ -119,7 +119,15 @@ void WriteDesignPages(PageFlow& flow, const SheetReading& sheet) {
   flow.Section("The design");
   flow.Subsection("Source and sampling");
   flow.Paragraph(SourceWords(m));
-  for (const std::string& line : RunSizeLines(sheet)) flow.Paragraph(line);
+  std::vector<std::string> runSize;
+  for (const std::string& line : RunSizeLines(sheet)) {
+    // A line that goes on from the one before it.
+    if (line.starts_with("  ") && !runSize.empty())
+      runSize.back() += line.substr(1);
+    else
+      runSize.push_back(line);
+  }
+  flow.Items(runSize);
   flow.Subsection("Parameters");
   TextTable parameters;
   parameters.rows.push_back({"Parameter", "Cell", "Value", "Meaning"});

@@ -192,6 +192,18 @@ void PageFlow::Paragraph(const std::string& text) {
   y_ += kParagraphGap;
 }
 
+void PageFlow::Items(const std::vector<std::string>& items) {
+  for (const std::string& item : items) {
+    Reserve(LineHeight(kTextSize));
+    UseFont(cairo_, kTextSize, false, false);
+    const double indent = TextWidth(cairo_, "\u2022 ");
+    std::vector<std::string> lines = WrapText(cairo_, item, BodyWidth() - indent);
+    DrawText(cairo_, kSideMargin, y_, "\u2022", Align::kStart, Baseline::kTop);
+    WriteLines(lines, kTextSize, false, false, indent);
+  }
+  y_ += kParagraphGap;
+}
+
 void PageFlow::Code(const std::vector<std::string>& lines) {
   Reserve(LineHeight(kCodeSize));
   UseFont(cairo_, kCodeSize, false, true);
@@ -216,9 +228,13 @@ void PageFlow::Contents(const std::vector<ContentsEntry>& entries) {
     UseFont(cairo_, kTextSize, false, false);
     const std::string page = std::to_string(entry.page);
     const double room = BodyWidth() - TextWidth(cairo_, page) - 12;
+    // The entry opens its page in a reader.
+    const std::string link = "page=" + page;
+    cairo_tag_begin(cairo_, CAIRO_TAG_LINK, link.c_str());
     DrawText(cairo_, kSideMargin, y_, FittedText(cairo_, entry.title, room), Align::kStart,
              Baseline::kTop);
     DrawText(cairo_, kSideMargin + BodyWidth(), y_, page, Align::kEnd, Baseline::kTop);
+    cairo_tag_end(cairo_, CAIRO_TAG_LINK);
     y_ += LineHeight(kTextSize);
   }
   y_ += kParagraphGap;

@@ -52,6 +52,8 @@ class PageFlow {
   // A heading within a section, kept with the lines that follow it.
   void Subsection(const std::string& title);
   void Paragraph(const std::string& text);
+  // A list, each item after a bullet and wrapped under its own start.
+  void Items(const std::vector<std::string>& items);
   void Table(const TextTable& table);
   // Lines in a monospaced font, each wrapped where it is wider than the page.
   void Code(const std::vector<std::string>& lines);

@@ -36,6 +36,13 @@ void WriteTitlePage(PageFlow& flow, const ReviewInput& input,
                  " with the server's own tracing and the figures' own drawing code.");
   flow.Paragraph(input.figures.target ? "Target " + TargetText(*input.figures.target) + "."
                                       : "No target given: the figures of the lit field only.");
+  flow.Subsection("Sign-off");
+  TextTable signatures;
+  signatures.rows.push_back({"Role", "Name", "Signature", "Date"});
+  const std::string blank = "____________________";
+  for (const char* role : {"Designed by", "Reviewed by", "Approved by"})
+    signatures.rows.push_back({role, blank, blank, "____________"});
+  flow.Table(signatures);
   flow.Contents(contents);
 }
 
@@ -44,7 +51,7 @@ void WriteCheck(PageFlow& flow, const ReviewInput& input) {
   flow.Paragraph("What illumtrace check warns about in the sheet:");
   if (input.warnings.empty())
     flow.Paragraph("none.");
-  for (const std::string& warning : input.warnings) flow.Paragraph("- " + warning);
+  flow.Items(input.warnings);
 }
 
 void WriteLayout(PageFlow& flow, const ReviewInput& input) {
