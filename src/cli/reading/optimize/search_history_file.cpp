@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "cli/reading/variants/variant_table_file.h"
 #include "cli/shared/csv_rows.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -13,7 +14,6 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr ReadLimit kSummaryLimit{1 << 20, "1 MB, far more than a summary holds"};
-constexpr ReadLimit kHistoryLimit{1 << 30, "1 GB, far more than a search writes"};
 
 std::string WithoutSpaces(std::string text) {
   std::erase(text, ' ');
@@ -58,61 +58,44 @@ SearchHistory ReadSearchHistory(const std::string& folder, const std::string& sh
                                 const SimulationModel& m) {
   SearchHistory history;
   const std::string summaryPath = folder + "/summary.txt";
-  const std::string historyPath = folder + "/history.csv";
-  const std::string what = "the optimisation's history " + historyPath;
   history.summary = ReadFileBytes(summaryPath, "optimisation's summary", kSummaryLimit);
-  const auto rows = CsvRows(ReadFileBytes(historyPath, "optimisation's history", kHistoryLimit));
-  if (rows.empty() || rows[0].size() < 3 || rows[0][0] != "evaluation" ||
-      rows[0].back() != "feasible")
-    throw CommandError(what + " does not have the heading of one");
-  const std::vector<std::string>& heading = rows[0];
-  size_t firstFigure = 1;
-  while (firstFigure < heading.size() && FindMeritFigure(heading[firstFigure]) == nullptr)
-    ++firstFigure;
-  const bool withTarget = std::any_of(heading.begin(), heading.end(), [](const std::string& key) {
-    const MeritFigure* figure = FindMeritFigure(key);
-    return figure != nullptr && figure->needsTarget;
-  });
-  history.goal = GoalOfSummary(history.summary, withTarget, "the optimisation's summary " + summaryPath);
-  if (heading.size() - 1 - firstFigure != history.goal.columns.size())
-    throw CommandError(what + " has other figures than its goal's");
+  const VariantTableFile file = ReadVariantTable(
+      folder + "/history.csv", "optimisation's history", "evaluation", {"feasible"}, m);
+  history.goal = GoalOfSummary(history.summary, file.withTarget,
+                               "the optimisation's summary " + summaryPath);
+  if (file.figures != history.goal.columns)
+    throw CommandError(file.what + " has other figures than its goal's");
   history.space.sheet = sheet;
-  for (size_t c = 1; c < firstFigure; ++c) {
-    const std::optional<CellPlace> place = ParseCellName(heading[c]);
-    if (!place)
-      throw CommandError(what + " heads a column '" + heading[c] + "', which is no cell");
+  for (const VariedCell& varied : file.cells) {
     SpaceCell cell;
-    static_cast<VariedCell&>(cell) = ReadVariedCell(*place, heading[c], m);
+    static_cast<VariedCell&>(cell) = varied;
     cell.low = INFINITY;
     cell.high = -INFINITY;
     history.space.cells.push_back(cell);
   }
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const std::vector<std::string>& row = rows[r];
-    if (row.size() != heading.size())
-      throw CommandError(what + ": line " + std::to_string(r + 1) + " has " +
-                         std::to_string(row.size()) + " fields, not " +
-                         std::to_string(heading.size()));
+  const size_t cellCount = file.cells.size();
+  for (const std::vector<std::string>& row : file.rows) {
     Evaluation evaluation;
-    std::vector<double> figures;
-    for (size_t c = 1; c < firstFigure; ++c) {
-      SpaceCell& cell = history.space.cells[c - 1];
-      const double value = CsvNumber(row[c], what);
-      evaluation.texts.push_back(row[c]);
+    for (size_t c = 0; c < cellCount; ++c) {
+      SpaceCell& cell = history.space.cells[c];
+      const double value = CsvNumber(row[1 + c], file.what);
+      evaluation.texts.push_back(row[1 + c]);
       evaluation.values.push_back(value);
       cell.low = std::min(cell.low, value);
       cell.high = std::max(cell.high, value);
     }
-    for (size_t c = firstFigure; c + 1 < row.size(); ++c) figures.push_back(CsvNumber(row[c], what));
+    std::vector<double> figures;
+    for (size_t c = 1 + cellCount; c + 1 < row.size(); ++c)
+      figures.push_back(CsvNumber(row[c], file.what));
     evaluation.score = ScoreOfFigures(history.goal, std::move(figures));
     std::vector<Evaluation>& traced = history.outcome.history;
-    if (!history.outcome.best || IsBetter(history.goal, evaluation.score,
-                                          traced[*history.outcome.best].score))
+    if (!history.outcome.best ||
+        IsBetter(history.goal, evaluation.score, traced[*history.outcome.best].score))
       history.outcome.best = traced.size();
     traced.push_back(std::move(evaluation));
   }
   if (history.outcome.history.empty())
-    throw CommandError(what + " holds no evaluation");
+    throw CommandError(file.what + " holds no evaluation");
   history.space.start = history.outcome.history.front().values;
   return history;
 }
