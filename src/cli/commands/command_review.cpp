@@ -17,8 +17,8 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"-o",           kTargetOption, "--tolerance", "--optimize",
-                                         "--sweep",      "--title",     "--paper"};
+constexpr std::string_view kOptions[] = {"-o",      kTargetOption, "--tolerance", "--optimize",
+                                         "--sweep", "--title",     "--paper"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace review SHEET -o REVIEW.pdf [--target WxH[@X,Y]]\n"
@@ -105,8 +105,8 @@ std::vector<std::string> CommandsOf(const std::string& sheetPath, const CommandL
     commands.insert(commands.end(),
                     {"The optimisation, drawn from the files that 'illumtrace optimize -o DIR' "
                      "wrote:",
-                     "  " + *line.Value("--optimize") + "/summary.txt, " +
-                         *line.Value("--optimize") + "/history.csv"});
+                     "  " + Quoted(*line.Value("--optimize") + "/summary.txt") + ", " +
+                         Quoted(*line.Value("--optimize") + "/history.csv")});
   if (input.sweep) {
     std::string sweep = "  illumtrace sweep " + sheet;
     for (const SweptCell& cell : input.sweep->plan.cells)
@@ -120,8 +120,9 @@ std::vector<std::string> CommandsOf(const std::string& sheetPath, const CommandL
     commands.insert(commands.end(),
                     {"The tolerance analysis, from the file that 'illumtrace tolerance -o DIR' "
                      "wrote:",
-                     "  " + *line.Value("--tolerance") + "/tolerance.json"});
-  commands.insert(commands.end(), {"Every page of this document:", "  " + ReviewCommand(sheetPath, line)});
+                     "  " + Quoted(*line.Value("--tolerance") + "/tolerance.json")});
+  commands.insert(commands.end(),
+                  {"Every page of this document:", "  " + ReviewCommand(sheetPath, line)});
   return commands;
 }
 
@@ -162,8 +163,9 @@ int RunReview(const std::string& sheetPath, const CommandLine& line) {
   {
     VariantTracer tracer(0);
     TraceProgressBar progress(*sheet.model, false);
-    const std::optional<std::string> bytes = tracer.Trace(
-        input.sheetBytes, [&progress](int64_t done, int64_t total) { progress.Update(done, total); });
+    const std::optional<std::string> bytes =
+        tracer.Trace(input.sheetBytes,
+                     [&progress](int64_t done, int64_t total) { progress.Update(done, total); });
     if (!bytes)
       throw Interrupted();
     ParseReport(*bytes, *report);

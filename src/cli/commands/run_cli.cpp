@@ -17,8 +17,8 @@ namespace illumtrace::cli {
 
 namespace {
 
-const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,   &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand, &kLayoutCommand,
+const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,    &kViewCommand,
+                                          &kCheckCommand, &kCompareCommand,  &kLayoutCommand,
                                           &kSweepCommand, &kOptimizeCommand, &kReviewCommand};
 
 constexpr size_t kUsageColumn = 15;

@@ -14,15 +14,15 @@
 namespace illumtrace::cli {
 namespace {
 
+using testing::InkOfPages;
+using testing::Page;
+using testing::PagesOf;
 using testing::ReadFile;
 using testing::RunInFolder;
 using testing::RunTool;
 using testing::TempFolder;
-using testing::WriteFile;
-using testing::InkOfPages;
-using testing::Page;
-using testing::PagesOf;
 using testing::Text;
+using testing::WriteFile;
 
 const std::string kExample = ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt";
 const std::string kTolerance = ILLUMTRACE_TEST_DATA "/fixtures/review/tolerance.json";
@@ -42,9 +42,9 @@ std::string SmallExample() {
 }
 
 // The names in column A of the example's surface rows, as a review shows them.
-const char* const kSurfaceNames[] = {"Lamp",          "Reflector",     "Array 1 front",
-                                     "Array 1 back",  "Array 2 front", "Array 2 back",
-                                     "Condenser front", "Condenser back", "Target"};
+const char* const kSurfaceNames[] = {
+    "Lamp",         "Reflector",       "Array 1 front",  "Array 1 back", "Array 2 front",
+    "Array 2 back", "Condenser front", "Condenser back", "Target"};
 
 // Each figure's key and value as trace prints them, in its columns.
 std::vector<std::pair<std::string, std::string>> PrintedFigures(const std::string& out) {
@@ -79,8 +79,8 @@ class ReviewCommand : public ::testing::Test {
 };
 
 TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesThatHoldTheirText) {
-  const auto sweep = RunTool(
-      "sweep lamp.txt --cell C23=20:30:3 --target 24x18 -o sweep --quiet", folder_);
+  const auto sweep =
+      RunTool("sweep lamp.txt --cell C23=20:30:3 --target 24x18 -o sweep --quiet", folder_);
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const auto search = RunTool(
       "optimize lamp.txt --vary C23=20:30 --goal target.efficiency --target 24x18 "
@@ -122,8 +122,7 @@ TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesT
   for (; std::getline(rows, row); ++listed)
     EXPECT_NE(row.find(" yes yes "), std::string::npos) << "not embedded: " << row;
   EXPECT_GT(listed, 0) << fonts;
-  EXPECT_EQ(RunInFolder("pdfinfo review.pdf", folder_).out.find("CreationDate"),
-            std::string::npos);
+  EXPECT_EQ(RunInFolder("pdfinfo review.pdf", folder_).out.find("CreationDate"), std::string::npos);
 
   const std::vector<Page> pages = PagesOf("review.pdf", folder_);
   const std::vector<double> ink = InkOfPages("review.pdf", folder_);

@@ -35,7 +35,7 @@ struct PagePlan {
   std::vector<PageLabel> labels;
   int labelRows = 0;
   double labelAscent = 0, labelDescent = 0;  // of the labels' font
-  std::vector<int> panels;  // the sections drawn, top to bottom: 0 y-z, 1 x-z
+  std::vector<int> panels;                   // the sections drawn, top to bottom: 0 y-z, 1 x-z
   double sideLeft = 0;  // the side column's left edge, level with the first plot's top
   double width = 0, height = 0;
 

@@ -48,7 +48,8 @@ void DrawKey(cairo_t* cairo, const Box& plot, const std::string& filled, const s
 }  // namespace
 
 FigureDrawing GoalPlotDrawing(const GoalProgress& progress) {
-  return {kPlotWidth, kPlotHeight, [progress](cairo_t* cairo) {
+  FigureDrawing drawing{kPlotWidth, kPlotHeight, {}};
+  drawing.draw = [progress](cairo_t* cairo) {
     const Box plot = PlotArea(false);
     const Axis x{progress.xRange.low, progress.xRange.high, plot.left, plot.Right()};
     const Axis y{progress.yRange.low, progress.yRange.high, plot.Bottom(), plot.top};
@@ -83,11 +84,13 @@ FigureDrawing GoalPlotDrawing(const GoalProgress& progress) {
                    y.Place(progress.goal[progress.best]));
     if (progress.constrained)
       DrawKey(cairo, plot, "meets the constraints", "misses them");
-  }};
+  };
+  return drawing;
 }
 
 FigureDrawing PathPlotDrawing(const SearchPath& path) {
-  return {kPlotWidth, kPlotHeight, [path](cairo_t* cairo) {
+  FigureDrawing drawing{kPlotWidth, kPlotHeight, {}};
+  drawing.draw = [path](cairo_t* cairo) {
     const Box plot = PlotArea(true);
     const Axis x{path.xRange.low, path.xRange.high, plot.left, plot.Right()};
     const Axis y{path.yRange.low, path.yRange.high, plot.Bottom(), plot.top};
@@ -123,7 +126,8 @@ FigureDrawing PathPlotDrawing(const SearchPath& path) {
     if (path.constrained)
       DrawKey(cairo, plot, "meets the constraints", "misses them");
     DrawPlotColourBar(cairo, plot, path.orderRange.low, path.orderRange.high, "evaluation");
-  }};
+  };
+  return drawing;
 }
 
 void WriteGoalPlot(const FigureFile& file, const GoalProgress& progress) {

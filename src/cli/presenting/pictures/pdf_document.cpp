@@ -57,7 +57,8 @@ PdfDocument::~PdfDocument() {
 
 cairo_t* PdfDocument::StartPage(double width, double height) {
   if (surface_ == nullptr) {
-    surface_ = cairo_pdf_surface_create_for_stream(AppendToStagedFile, staged_.get(), width, height);
+    surface_ =
+        cairo_pdf_surface_create_for_stream(AppendToStagedFile, staged_.get(), width, height);
     FailOnStatus(cairo_surface_status(surface_));
     FixPdfMetadata(surface_);
     context_ = cairo_create(surface_);

@@ -45,7 +45,8 @@ void UseFont(cairo_t* cairo, double size, bool bold, bool mono) {
 
 size_t CharacterLength(const std::string& text, size_t at) {
   size_t length = 1;
-  while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+  while (at + length < text.size() &&
+         (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
     ++length;
   return length;
 }
@@ -150,8 +151,8 @@ void PageFlow::Reserve(double height) {
     StartPage();
 }
 
-void PageFlow::WriteLines(const std::vector<std::string>& lines, double size, bool bold,
-                          bool mono, double indent) {
+void PageFlow::WriteLines(const std::vector<std::string>& lines, double size, bool bold, bool mono,
+                          double indent) {
   for (const std::string& line : lines) {
     Reserve(LineHeight(size));
     UseFont(cairo_, size, bold, mono);
@@ -356,10 +357,10 @@ void PageFlow::Figure(const FigureDrawing& drawing) {
   const auto fit = [&](double width, double height) {
     return std::min({1.0, width / drawing.width, height / drawing.height});
   };
-  const double upright = fit(paper_.width - 2 * kSideMargin,
-                             paper_.height - kTopMargin - kBottomMargin);
-  const double across = fit(paper_.height - 2 * kSideMargin,
-                            paper_.width - kTopMargin - kBottomMargin);
+  const double upright =
+      fit(paper_.width - 2 * kSideMargin, paper_.height - kTopMargin - kBottomMargin);
+  const double across =
+      fit(paper_.height - 2 * kSideMargin, paper_.width - kTopMargin - kBottomMargin);
   const double here = page_ == 0 ? 0 : fit(BodyWidth(), BodyBottom() - y_);
   if (here < kFigureHereShare * std::max(upright, across))
     StartPage(across > upright);

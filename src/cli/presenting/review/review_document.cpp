@@ -70,20 +70,21 @@ TextTable FiguresTable(const ReviewInput& input) {
   table.rows.push_back({"Key", "Value", "What it is"});
   table.rightAligned = {false, true, false};
   for (const MeritFigure* figure : MeritFiguresFor(input.figures.target.has_value()))
-    table.rows.push_back({figure->key, FigureValueText(*figure, input.figures, *input.report),
-                          figure->description});
+    table.rows.push_back(
+        {figure->key, FigureValueText(*figure, input.figures, *input.report), figure->description});
   return table;
 }
 
 void WriteResults(PageFlow& flow, const ReviewInput& input) {
   flow.Section("Results");
-  flow.Paragraph("The sheet traced in this process with the server's own code: its report's "
-                 "histograms and every figure of merit. " +
-                 TotalsLine(*input.report) + ".");
+  flow.Paragraph(
+      "The sheet traced in this process with the server's own code: its report's "
+      "histograms and every figure of merit. " +
+      TotalsLine(*input.report) + ".");
   const MapScale scale = IrradianceScale(*input.report, input.figures, MapUnits::kShare);
-  for (const HeatMapFigure& figure : HeatMapFiguresOf(*input.report, input.figures,
-                                                      FileName(input.sheetPath) + " traced",
-                                                      ScaleKind::kLinear, scale))
+  for (const HeatMapFigure& figure :
+       HeatMapFiguresOf(*input.report, input.figures, FileName(input.sheetPath) + " traced",
+                        ScaleKind::kLinear, scale))
     flow.Figure(HeatMapDrawing(figure));
   flow.Subsection("Figures of merit");
   flow.Paragraph("'at least' marks a width measured to the edge of IXY: the field may be wider.");
@@ -93,8 +94,9 @@ void WriteResults(PageFlow& flow, const ReviewInput& input) {
 void WriteOptimisation(PageFlow& flow, const SearchHistory& history) {
   // The plots are wider than high: the section's pages lie across.
   flow.Section("Optimisation", true);
-  flow.Paragraph("The search's summary as it wrote it: its goal, its constraints, and the best "
-                 "design against the start.");
+  flow.Paragraph(
+      "The search's summary as it wrote it: its goal, its constraints, and the best "
+      "design against the start.");
   std::vector<std::string> lines;
   for (size_t start = 0; start < history.summary.size();) {
     const size_t end = history.summary.find('\n', start);

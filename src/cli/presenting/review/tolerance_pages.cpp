@@ -72,8 +72,8 @@ void WriteMonteCarlo(PageFlow& flow, const ToleranceResults::MonteCarlo& trials,
   flow.Paragraph("Yield " + Number(trials.share) + " (95 % interval " + Number(trials.low) +
                  " to " + Number(trials.high) + "): " + std::to_string(trials.met) + " of " +
                  std::to_string(trials.done) + " trials done meet the constraints (" +
-                 std::to_string(trials.trials) + " asked for, seed " +
-                 std::to_string(trials.seed) + ").");
+                 std::to_string(trials.trials) + " asked for, seed " + std::to_string(trials.seed) +
+                 ").");
   TextTable spread;
   spread.rows.push_back({"Figure", "Mean", "Standard deviation", "2.3 %", "Median", "97.7 %"});
   spread.rightAligned = {false, true, true, true, true, true};
@@ -82,8 +82,8 @@ void WriteMonteCarlo(PageFlow& flow, const ToleranceResults::MonteCarlo& trials,
     if (found == trials.distributions.end())
       continue;
     const auto& d = found->second;
-    spread.rows.push_back({key, Number(d.mean), Number(d.sd), Number(d.p2_3), Number(d.p50),
-                           Number(d.p97_7)});
+    spread.rows.push_back(
+        {key, Number(d.mean), Number(d.sd), Number(d.p2_3), Number(d.p50), Number(d.p97_7)});
   }
   flow.Table(spread);
   if (!trials.worst.empty()) {

@@ -143,8 +143,8 @@ std::vector<std::string> RunSizeLines(const SheetReading& sheet) {
       "fan: " + std::to_string(m.FAN_N) + " directions" +
           (sheet.FanSaturated() ? " (saturated at the cap of 10000)" : " (below the cap of 10000)"),
       "launch points: " + std::to_string(std::max(m.SRC_NZ, 0)) + " along the source x " +
-          std::to_string(std::max(m.SRC_NPHI, 0)) + " around it = " +
-          std::to_string(sheet.launchPoints),
+          std::to_string(std::max(m.SRC_NPHI, 0)) +
+          " around it = " + std::to_string(sheet.launchPoints),
       "passes: " + std::to_string(sheet.passes) + " (one per refractive-index column)",
       "rays: " + std::to_string(sheet.launchPoints) + " launch points x " +
           std::to_string(sheet.passes) + " passes x " + std::to_string(m.FAN_N) +

@@ -59,10 +59,10 @@ SearchHistory ReadSearchHistory(const std::string& folder, const std::string& sh
   SearchHistory history;
   const std::string summaryPath = folder + "/summary.txt";
   history.summary = ReadFileBytes(summaryPath, "optimisation's summary", kSummaryLimit);
-  const VariantTableFile file = ReadVariantTable(
-      folder + "/history.csv", "optimisation's history", "evaluation", {"feasible"}, m);
-  history.goal = GoalOfSummary(history.summary, file.withTarget,
-                               "the optimisation's summary " + summaryPath);
+  const VariantTableFile file = ReadVariantTable(folder + "/history.csv", "optimisation's history",
+                                                 "evaluation", {"feasible"}, m);
+  history.goal =
+      GoalOfSummary(history.summary, file.withTarget, "the optimisation's summary " + summaryPath);
   if (file.figures != history.goal.columns)
     throw CommandError(file.what + " has other figures than its goal's");
   history.space.sheet = sheet;

@@ -34,10 +34,10 @@ ToleranceResults ResultsOf(const Json& json) {
     results.compensators.push_back(
         {cell.at("cell").get<std::string>(), NumberOf(cell.at("low")), NumberOf(cell.at("high"))});
   for (const Json& tolerance : json.at("tolerances"))
-    results.tolerances.push_back(
-        {tolerance.at("name").get<std::string>(), NumberOf(tolerance.at("low")),
-         NumberOf(tolerance.at("high")), tolerance.value("relative", false),
-         tolerance.value("distribution", "")});
+    results.tolerances.push_back({tolerance.at("name").get<std::string>(),
+                                  NumberOf(tolerance.at("low")), NumberOf(tolerance.at("high")),
+                                  tolerance.value("relative", false),
+                                  tolerance.value("distribution", "")});
   results.nominal = ValuesOf(json.value("nominal", Json::object()));
   for (const Json& row : json.value("sensitivity", Json::array()))
     results.sensitivity.push_back({row.at("tolerance").get<std::string>(),
@@ -46,8 +46,7 @@ ToleranceResults ResultsOf(const Json& json) {
   results.rss = ValuesOf(json.value("rss", Json::object()));
   for (const Json& row : json.value("inverse", Json::array()))
     results.inverse.push_back({row.at("tolerance").get<std::string>(),
-                               row.at("constraint").get<std::string>(),
-                               NumberOf(row.at("limit"))});
+                               row.at("constraint").get<std::string>(), NumberOf(row.at("limit"))});
   if (json.contains("monte_carlo") && json.at("monte_carlo").is_object()) {
     const Json& trials = json.at("monte_carlo");
     ToleranceResults::MonteCarlo monteCarlo;

@@ -20,7 +20,8 @@ VariantTableFile ReadVariantTable(const std::string& path, const char* what,
                                   const SimulationModel& m) {
   VariantTableFile table;
   table.what = std::string("the ") + what + " " + path;
-  std::vector<std::vector<std::string>> rows = CsvRows(ReadFileBytes(path, what, kVariantTableLimit));
+  std::vector<std::vector<std::string>> rows =
+      CsvRows(ReadFileBytes(path, what, kVariantTableLimit));
   if (rows.empty() || rows[0].size() < 1 + trailing.size() || rows[0][0] != firstHeading ||
       !std::equal(trailing.begin(), trailing.end(), rows[0].end() - trailing.size()))
     throw CommandError(table.what + " does not start with the heading '" + firstHeading +
