@@ -151,8 +151,12 @@ TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSizeAndChe
   // A number one column beyond the index columns, which check warns about.
   std::string warned = SmallExample();
   warned.replace(warned.find("\tLamp centre"), 0, "\t7");
-  WriteFile(folder_ / "warned.txt", warned);
-  const auto letter = RunTool("review warned.txt --paper letter -o letter.pdf", folder_);
+  // Its name and the title in bytes that are not UTF-8, with a control character.
+  WriteFile(folder_ / "warned\xff.txt", warned);
+  const auto letter = RunTool(
+      "review \"$(printf 'warned\\377.txt')\" --paper letter -o letter.pdf "
+      "--title \"$(printf 'Lamp \\377\\001 B')\"",
+      folder_);
   ASSERT_EQ(letter.status, 0) << letter.err;
   EXPECT_NE(RunInFolder("pdfinfo letter.pdf", folder_).out.find("612 x 792 pts"),
             std::string::npos);
@@ -160,6 +164,7 @@ TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSizeAndChe
   EXPECT_EQ(text.find("target.efficiency"), std::string::npos);
   EXPECT_EQ(text.find("Tolerance analysis"), std::string::npos);
   EXPECT_NE(text.find("column L holds numbers"), std::string::npos) << text;
+  EXPECT_NE(text.find("Lamp ?? B \u00b7 warned?.txt \u00b7 SHA-256"), std::string::npos) << text;
 }
 
 TEST_F(ReviewCommand, RefusesWrongOptionsAndFoldersBeforeWritingAnything) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cli/presenting/pictures/figure_text.h"
+#include "cli/reading/sheets/surface_names.h"
 #include "cli/shared/exit_status.h"
 
 namespace illumtrace::cli {
@@ -98,6 +99,14 @@ std::vector<std::string> WrapText(cairo_t* cairo, const std::string& text, doubl
   return lines;
 }
 
+// Every text as valid UTF-8 without control characters, which Cairo would
+// refuse to draw: a title, a file's name or a cell given in other bytes.
+std::vector<std::string> Shown(const std::vector<std::string>& texts) {
+  std::vector<std::string> shown;
+  for (const std::string& text : texts) shown.push_back(DrawableText(text));
+  return shown;
+}
+
 void UseGrey(cairo_t* cairo) {
   cairo_set_source_rgb(cairo, 0.35, 0.35, 0.35);
 }
@@ -117,7 +126,7 @@ PaperSize PaperNamed(std::string_view name) {
 }
 
 PageFlow::PageFlow(Pages& pages, PaperSize paper, std::string header, int pageCount)
-    : pages_(pages), paper_(paper), header_(std::move(header)), pageCount_(pageCount) {}
+    : pages_(pages), paper_(paper), header_(DrawableText(header)), pageCount_(pageCount) {}
 
 double PageFlow::BodyWidth() const {
   return (across_ ? paper_.height : paper_.width) - 2 * kSideMargin;
@@ -165,16 +174,17 @@ void PageFlow::WriteLines(const std::vector<std::string>& lines, double size, bo
 void PageFlow::Title(const std::string& title) {
   Reserve(LineHeight(kTitleSize));
   UseFont(cairo_, kTitleSize, true, false);
-  WriteLines(WrapText(cairo_, title, BodyWidth()), kTitleSize, true, false);
+  WriteLines(WrapText(cairo_, DrawableText(title), BodyWidth()), kTitleSize, true, false);
   y_ += kParagraphGap * 2;
 }
 
 void PageFlow::Section(const std::string& title, bool across) {
   StartPage(across);
-  sections_.push_back({title, page_});
-  pages_.AddOutline(title, page_);
+  const std::string shown = DrawableText(title);
+  sections_.push_back({shown, page_});
+  pages_.AddOutline(shown, page_);
   UseFont(cairo_, kSectionSize, true, false);
-  WriteLines(WrapText(cairo_, title, BodyWidth()), kSectionSize, true, false);
+  WriteLines(WrapText(cairo_, shown, BodyWidth()), kSectionSize, true, false);
   y_ += kParagraphGap;
 }
 
@@ -182,19 +192,19 @@ void PageFlow::Subsection(const std::string& title) {
   Reserve(LineHeight(kSubsectionSize) + 4 * LineHeight(kTextSize));
   y_ += kParagraphGap;
   UseFont(cairo_, kSubsectionSize, true, false);
-  WriteLines(WrapText(cairo_, title, BodyWidth()), kSubsectionSize, true, false);
+  WriteLines(WrapText(cairo_, DrawableText(title), BodyWidth()), kSubsectionSize, true, false);
   y_ += kParagraphGap / 2;
 }
 
 void PageFlow::Paragraph(const std::string& text) {
   Reserve(LineHeight(kTextSize));
   UseFont(cairo_, kTextSize, false, false);
-  WriteLines(WrapText(cairo_, text, BodyWidth()), kTextSize, false, false);
+  WriteLines(WrapText(cairo_, DrawableText(text), BodyWidth()), kTextSize, false, false);
   y_ += kParagraphGap;
 }
 
 void PageFlow::Items(const std::vector<std::string>& items) {
-  for (const std::string& item : items) {
+  for (const std::string& item : Shown(items)) {
     Reserve(LineHeight(kTextSize));
     UseFont(cairo_, kTextSize, false, false);
     const double indent = TextWidth(cairo_, "\u2022 ");
@@ -209,7 +219,7 @@ void PageFlow::Code(const std::vector<std::string>& lines) {
   Reserve(LineHeight(kCodeSize));
   UseFont(cairo_, kCodeSize, false, true);
   const double indent = TextWidth(cairo_, "  ");
-  for (const std::string& line : lines) {
+  for (const std::string& line : Shown(lines)) {
     std::vector<std::string> wrapped = CutWord(cairo_, line, BodyWidth());
     WriteLines({wrapped.front()}, kCodeSize, false, true);
     wrapped.erase(wrapped.begin());
@@ -232,8 +242,8 @@ void PageFlow::Contents(const std::vector<ContentsEntry>& entries) {
     // The entry opens its page in a reader.
     const std::string link = "page=" + page;
     cairo_tag_begin(cairo_, CAIRO_TAG_LINK, link.c_str());
-    DrawText(cairo_, kSideMargin, y_, FittedText(cairo_, entry.title, room), Align::kStart,
-             Baseline::kTop);
+    DrawText(cairo_, kSideMargin, y_, FittedText(cairo_, DrawableText(entry.title), room),
+             Align::kStart, Baseline::kTop);
     DrawText(cairo_, kSideMargin + BodyWidth(), y_, page, Align::kEnd, Baseline::kTop);
     cairo_tag_end(cairo_, CAIRO_TAG_LINK);
     y_ += LineHeight(kTextSize);
@@ -241,9 +251,11 @@ void PageFlow::Contents(const std::vector<ContentsEntry>& entries) {
   y_ += kParagraphGap;
 }
 
-void PageFlow::Table(const TextTable& table) {
-  if (table.rows.empty())
+void PageFlow::Table(const TextTable& given) {
+  if (given.rows.empty())
     return;
+  TextTable table{{}, given.rightAligned};
+  for (const auto& row : given.rows) table.rows.push_back(Shown(row));
   Reserve(3 * LineHeight(kTableSize));
   size_t columns = 0;
   for (const auto& row : table.rows) columns = std::max(columns, row.size());

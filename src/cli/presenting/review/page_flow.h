@@ -4,7 +4,8 @@
 // number on every page, sections that start a page and enter the contents,
 // wrapped paragraphs, tables that shrink to the page's width and go on across
 // pages under their heading row, monospaced lines, and figures drawn by their
-// own code, scaled to the room left or to a page of their own.
+// own code, scaled to the room left or to a page of their own. Text in other
+// bytes than UTF-8, and control characters, are shown as a sheet's names are.
 
 #include <cairo.h>
 
@@ -54,7 +55,7 @@ class PageFlow {
   void Paragraph(const std::string& text);
   // A list, each item after a bullet and wrapped under its own start.
   void Items(const std::vector<std::string>& items);
-  void Table(const TextTable& table);
+  void Table(const TextTable& given);
   // Lines in a monospaced font, each wrapped where it is wider than the page.
   void Code(const std::vector<std::string>& lines);
   // The contents: each section's title and its page.

@@ -21,10 +21,10 @@ namespace illumtrace::cli {
 
 namespace {
 
-// The sheet's file name, without its folders.
+// The sheet's file name, without its folders, as the figures can draw it.
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return DrawableText(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void WriteTitlePage(PageFlow& flow, const ReviewInput& input,
@@ -172,7 +172,7 @@ void Compose(PageFlow& flow, const ReviewInput& input, const std::vector<Content
 }  // namespace
 
 void WriteReviewDocument(const std::string& path, PaperSize paper, const ReviewInput& input) {
-  const std::string header = input.title + "  \u00b7  " + FileName(input.sheetPath) +
+  const std::string header = DrawableText(input.title) + "  \u00b7  " + FileName(input.sheetPath) +
                              "  \u00b7  SHA-256 " + input.sheetHash.substr(0, 16);
   // The contents name the pages that sections start on: a first pass learns
   // the sections, a second where they fall with the contents in place, and the
