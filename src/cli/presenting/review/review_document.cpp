@@ -79,11 +79,11 @@ void WriteResults(PageFlow& flow, const ReviewInput& input) {
   flow.Section("Results");
   flow.Paragraph(
       "The sheet traced in this process with the server's own code: its report's "
-      "histograms and every figure of merit. " +
+      "histograms and every figure of merit. Its totals: " +
       TotalsLine(*input.report) + ".");
   const MapScale scale = IrradianceScale(*input.report, input.figures, MapUnits::kShare);
   for (const HeatMapFigure& figure :
-       HeatMapFiguresOf(*input.report, input.figures, FileName(input.sheetPath) + " traced",
+       HeatMapFiguresOf(*input.report, input.figures, "of " + FileName(input.sheetPath),
                         ScaleKind::kLinear, scale))
     flow.Figure(HeatMapDrawing(figure));
   flow.Subsection("Figures of merit");
