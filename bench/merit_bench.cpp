@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/reading/reports/report_figures.h"
@@ -29,23 +30,15 @@
 
 namespace {
 
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
+
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
 namespace cli = illumtrace::cli;
 
 constexpr double kAddedGoal = 0.01;
 constexpr int kFiguresPerRound = 50;
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct MeritBench {
   fs::path report;

@@ -38,27 +38,21 @@
 #include <vector>
 
 #include "bench_sheets.h"
+#include "bench_timing.h"
 #include "run/range_adder.h"
 #include "run/range_tracer.h"
 #include "run/run_simulation.h"
 
 namespace {
 
+using illumtrace::bench::FileBytes;
+using illumtrace::bench::Median;
+
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
 
 constexpr double kGoal = 1.10;
 constexpr int kRounds = 3;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Processor seconds of the children waited for so far, their children included.
 double ChildrenSeconds() {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench_sheets.h"
+#include "bench_timing.h"
 #include "cli/reading/sheets/cell_names.h"
 #include "cli/reading/sweep/sweep_plan.h"
 #include "input/cell_map.h"
@@ -37,23 +38,16 @@
 
 namespace {
 
+using illumtrace::bench::FileBytes;
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
+
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
 
 constexpr int kVariants = 16;
 constexpr int kApertureSurface = 13;
 constexpr double kOverheadGoal = 0.05;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void Run(const std::string& command) {
   if (std::system(command.c_str()) != 0)
@@ -89,11 +83,6 @@ struct SweepBench {
     return FileBytes(folder / output / stem);
   }
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void BenchSweep(benchmark::State& state, SweepBench* bench) {
   const fs::path& folder = bench->folder;

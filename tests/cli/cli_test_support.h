@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -269,6 +271,38 @@ inline std::vector<int> ProcessesWorkingIn(const fs::path& folder) {
       ids.push_back(std::atoi(entry.path().filename().c_str()));
   }
   return ids;
+}
+
+// A table of comma-separated values with CR LF line ends, as the command writes
+// them (no field quoted), by its heading.
+struct CsvTable {
+  std::vector<std::string> heading;
+  std::vector<std::vector<std::string>> rows;
+
+  std::string At(size_t row, const std::string& column) const {
+    for (size_t c = 0; c < heading.size(); ++c) {
+      if (heading[c] == column)
+        return rows[row][c];
+    }
+    ADD_FAILURE() << "no column " << column;
+    return "";
+  }
+};
+
+inline CsvTable ReadCsv(const std::string& path) {
+  CsvTable table;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_TRUE(line.ends_with('\r')) << line;
+    line.pop_back();
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    if (line.ends_with(','))
+      cells.emplace_back();
+    (table.heading.empty() ? table.heading : table.rows.emplace_back()) = cells;
+  }
+  return table;
 }
 
 }  // namespace illumtrace::cli::testing

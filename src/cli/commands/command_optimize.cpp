@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/commands/ranks_command.h"
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/optimize/optimize_plot.h"
 #include "cli/presenting/optimize/optimize_text.h"
@@ -252,16 +253,10 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
 }
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {
-  SweepRanks ranks;
-  std::optional<OptimizeRequest> request;
-  try {
-    request = ParseRequest(line);
-  } catch (const UsageError&) {
-    if (ranks.Leads())
-      throw;
-    return kExitUsage;  // rank 0 says why
-  }
-  return Optimize(sheetPath, *request, ranks);
+  return RunOnRanks(line, ParseRequest,
+                    [&sheetPath](const OptimizeRequest& request, SweepRanks& ranks) {
+                      return Optimize(sheetPath, request, ranks);
+                    });
 }
 
 }  // namespace

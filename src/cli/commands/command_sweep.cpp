@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/commands/ranks_command.h"
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sweep/sweep_plot.h"
 #include "cli/presenting/terminal/status_line.h"
@@ -227,16 +228,10 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
 }
 
 int RunSweep(const std::string& sheetPath, const CommandLine& line) {
-  SweepRanks ranks;
-  std::optional<SweepRequest> request;
-  try {
-    request = ParseRequest(line);
-  } catch (const UsageError&) {
-    if (ranks.Leads())
-      throw;
-    return kExitUsage;  // rank 0 says why
-  }
-  return Sweep(sheetPath, *request, ranks);
+  return RunOnRanks(line, ParseRequest,
+                    [&sheetPath](const SweepRequest& request, SweepRanks& ranks) {
+                      return Sweep(sheetPath, request, ranks);
+                    });
 }
 
 }  // namespace

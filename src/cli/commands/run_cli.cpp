@@ -17,11 +17,11 @@ namespace illumtrace::cli {
 
 namespace {
 
-const Subcommand* const kSubcommands[] = {&kRunCommand,   &kTraceCommand,    &kViewCommand,
-                                          &kCheckCommand, &kCompareCommand,  &kLayoutCommand,
-                                          &kSweepCommand, &kOptimizeCommand, &kReviewCommand};
+const Subcommand* const kSubcommands[] = {
+    &kRunCommand,   &kTraceCommand,   &kViewCommand,     &kCheckCommand,     &kCompareCommand,
+    &kLayoutCommand, &kSweepCommand,  &kOptimizeCommand, &kToleranceCommand, &kReviewCommand};
 
-constexpr size_t kUsageColumn = 15;
+constexpr size_t kUsageColumn = 17;
 
 void WriteCommandLine(std::ostream& out, const std::string& usage, const char* summary) {
   out << "  " << usage

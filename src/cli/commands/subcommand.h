@@ -30,6 +30,7 @@ extern const Subcommand kCompareCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;
+extern const Subcommand kToleranceCommand;
 extern const Subcommand kReviewCommand;
 
 }  // namespace illumtrace::cli

@@ -16,6 +16,8 @@
 namespace illumtrace::cli {
 namespace {
 
+using testing::CsvTable;
+using testing::ReadCsv;
 using testing::ReadFile;
 using testing::RunInFolder;
 using testing::RunTool;
@@ -40,36 +42,6 @@ constexpr const char* kLensSheet =
 constexpr const char* kSearch =
     "optimize sheet.txt --vary C20=14:30 --goal target.efficiency --target 6x6 "
     "--constraint 'ratio>=0.8' --quiet";
-
-struct CsvTable {
-  std::vector<std::string> heading;
-  std::vector<std::vector<std::string>> rows;
-
-  std::string At(size_t row, const std::string& column) const {
-    for (size_t c = 0; c < heading.size(); ++c) {
-      if (heading[c] == column)
-        return rows[row][c];
-    }
-    ADD_FAILURE() << "no column " << column;
-    return "";
-  }
-};
-
-CsvTable ReadCsv(const std::string& path) {
-  CsvTable table;
-  std::istringstream in(ReadFile(path));
-  for (std::string line; std::getline(in, line);) {
-    EXPECT_TRUE(line.ends_with('\r')) << line;
-    line.pop_back();
-    std::vector<std::string> cells;
-    std::istringstream fields(line);
-    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
-    if (line.ends_with(','))
-      cells.emplace_back();
-    (table.heading.empty() ? table.heading : table.rows.emplace_back()) = cells;
-  }
-  return table;
-}
 
 std::string SheetWithSourceDistance(const std::string& distance) {
   std::string sheet = kLensSheet;

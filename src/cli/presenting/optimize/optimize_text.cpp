@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/presenting/terminal/status_line.h"
+#include "cli/presenting/text/aligned_rows.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
 
@@ -22,24 +23,6 @@ std::string Verdict(const SearchGoal& goal, const Score& score) {
   if (goal.constraints.empty())
     return "";
   return score.feasible ? "meets the constraints" : "misses the constraints";
-}
-
-// Rows of cells, each column as wide as its widest cell: the first column
-// aligned left, the others right.
-std::string Aligned(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<size_t> widths;
-  for (const auto& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    text += "  " + row[0] + std::string(widths[0] - row[0].size(), ' ');
-    for (size_t c = 1; c < row.size(); ++c)
-      text += std::string(widths[c] - row[c].size() + 2, ' ') + row[c];
-    text += "\n";
-  }
-  return text;
 }
 
 }  // namespace
@@ -118,7 +101,7 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
     rows.push_back({goal.constraints[c].Text(),
                     TableNumber(goal.ConstrainedOf(start.score.figures, c)),
                     TableNumber(goal.ConstrainedOf(best.score.figures, c))});
-  text += "\n" + Aligned(rows);
+  text += "\n" + AlignedRows(rows);
   if (!goal.constraints.empty())
     text += best.score.feasible ? "\nThe best design meets the constraints.\n"
                                 : "\nNo design traced meets the constraints: the best is the one "

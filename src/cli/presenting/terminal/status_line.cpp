@@ -86,7 +86,12 @@ std::string TraceProgress(int64_t done, int64_t total, double raysPerSecond, dou
 }
 
 std::string SweepProgress(int64_t done, int64_t total, double secondsLeft) {
-  return ProgressBar(done, total) + " variants  " + ClockTime(secondsLeft) + " left";
+  return CountProgress(done, total, "variants", secondsLeft);
+}
+
+std::string CountProgress(int64_t done, int64_t total, const std::string& things,
+                          double secondsLeft) {
+  return ProgressBar(done, total) + " " + things + "  " + ClockTime(secondsLeft) + " left";
 }
 
 }  // namespace illumtrace::cli

@@ -43,4 +43,10 @@ std::string TraceProgress(int64_t done, int64_t total, double raysPerSecond, dou
 // left, e.g. "[#####---------------]   4/16 variants  1:05 left".
 std::string SweepProgress(int64_t done, int64_t total, double secondsLeft);
 
+// The progress over things of any kind, as that of a sweep over its variants:
+// "[#####---------------]  125/500 trials  0:41 left"; "-:--" while the time
+// left is unknown (below 0).
+std::string CountProgress(int64_t done, int64_t total, const std::string& things,
+                          double secondsLeft);
+
 }  // namespace illumtrace::cli

@@ -71,7 +71,7 @@ std::vector<std::string> DesignSpace::ClippedStartNotes() const {
 }
 
 DesignSpace PlanDesignSpace(std::string sheet, const std::vector<VariedRange>& ranges,
-                            const SimulationModel& m) {
+                            const SimulationModel& m, std::string_view realOnly) {
   DesignSpace space;
   space.sheet = std::move(sheet);
   for (const VariedRange& range : ranges) {
@@ -79,8 +79,8 @@ DesignSpace PlanDesignSpace(std::string sheet, const std::vector<VariedRange>& r
                    ResolutionOf(range.low, range.high)};
     if (cell.conversion == Conversion::kInteger)
       throw CommandError(cell.name + " (" + cell.meaning +
-                         ") is read as a whole number (a count, a type code or a watched cell): "
-                         "optimize varies cells read as real numbers; sweep it instead");
+                         ") is read as a whole number (a count, a type code or a watched cell): " +
+                         std::string(realOnly));
     space.start.push_back(std::clamp(cell.sheetValue, cell.low, cell.high));
     space.cells.push_back(std::move(cell));
   }

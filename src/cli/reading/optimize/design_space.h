@@ -8,6 +8,7 @@
 // rounds to one already traced is that one.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/reading/optimize/varied_range.h"
@@ -44,8 +45,10 @@ struct DesignSpace {
 
 // The space of the ranges' cells on the sheet whose bytes are given and which
 // the model holds as read. Throws CommandError with one line for a cell the
-// reader never reads for this sheet and for a whole-number cell.
-DesignSpace PlanDesignSpace(std::string sheet, const std::vector<VariedRange>& ranges,
-                            const SimulationModel& m);
+// reader never reads for this sheet and for a whole-number cell, the latter
+// ending in `realOnly`: what the command does with real cells alone.
+DesignSpace PlanDesignSpace(
+    std::string sheet, const std::vector<VariedRange>& ranges, const SimulationModel& m,
+    std::string_view realOnly = "optimize varies cells read as real numbers; sweep it instead");
 
 }  // namespace illumtrace::cli

@@ -19,11 +19,12 @@ struct VariedRange {
 };
 
 // Parses "C23=LO:HI": a cell name and two finite numbers, LO below HI. Throws
-// UsageError naming the option.
-VariedRange ParseVariedRange(std::string_view option);
+// UsageError naming the option (--vary, or another that takes the same form).
+VariedRange ParseVariedRange(std::string_view option, std::string_view name = "--vary");
 
-// Parses the values of every --vary option: at least one, each cell once.
+// Parses the values of every such option: at least one, each cell once.
 // Throws UsageError.
-std::vector<VariedRange> ParseVariedRanges(const std::vector<std::string>& options);
+std::vector<VariedRange> ParseVariedRanges(const std::vector<std::string>& options,
+                                           std::string_view name = "--vary");
 
 }  // namespace illumtrace::cli
