@@ -167,6 +167,25 @@ TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSizeAndChe
   EXPECT_NE(text.find("Lamp ?? B \u00b7 warned?.txt \u00b7 SHA-256"), std::string::npos) << text;
 }
 
+// The folder that the tolerance command writes, as it writes it today.
+TEST_F(ReviewCommand, ReadsTheToleranceCommandsOwnFolder) {
+  const auto analysis = RunTool(
+      "tolerance lamp.txt --tol C23=+-0.1 --tol D22,D23=+-0.05:uniform --target 24x18 "
+      "--constraint 'target.efficiency>=0.4' --trials 6 -o analysis --quiet",
+      folder_);
+  ASSERT_EQ(analysis.status, 0) << analysis.err;
+  const auto review =
+      RunTool("review lamp.txt --target 24x18 --tolerance analysis -o review.pdf", folder_);
+  ASSERT_EQ(review.status, 0) << review.err;
+  const std::string text = Text("review.pdf", folder_);
+  EXPECT_TRUE(std::regex_search(
+      text,
+      std::regex(R"(Yield [0-9.]+ \(95 % interval [0-9.e-]+ to [0-9.]+\): [0-9]+ of 6 trials)")))
+      << text;
+  for (const char* part : {"D22,D23", "uniform", "target.efficiency>=0.4", "The worst trial"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
 TEST_F(ReviewCommand, RefusesWrongOptionsAndFoldersBeforeWritingAnything) {
   WriteFile(folder_ / "bad/tolerance.json", "");
   testing::fs::create_directories(folder_ / "bad");
