@@ -7,7 +7,12 @@
 //   trace_s    one trace of the example
 //   merit_s    the figures of its report, once
 //   added      merit_s / trace_s: what the figures add (goal: under 1 %)
-// The program exits non-zero when the goal is missed.
+// And what the projection lens's cone costs `trace --cone f/2.4`: the same
+// trace telling each added ray to the light inside the cone, with the cone's
+// figures taken, against the trace alone, in turn in each round:
+//   cone_s     the trace with the cone measured and its figures taken
+//   added      cone_s / trace_s - 1: what the cone adds (goal: at most 5 %)
+// The program exits non-zero when a goal is missed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,6 +29,7 @@
 #include "bench_timing.h"
 #include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_presentation.h"
+#include "cli/reading/merit/cone.h"
 #include "cli/reading/reports/report_figures.h"
 #include "cli/reading/reports/result_report.h"
 #include "run/run_simulation.h"
@@ -38,11 +44,13 @@ using illumtrace::SimulationModel;
 namespace cli = illumtrace::cli;
 
 constexpr double kAddedGoal = 0.01;
+constexpr double kConeGoal = 0.05;
 constexpr int kFiguresPerRound = 50;
 
 struct MeritBench {
   fs::path report;
   double added = 0;
+  double coneAdded = 0;
 };
 
 void BenchMerit(benchmark::State& state, MeritBench* bench) {
@@ -82,6 +90,43 @@ void BenchMerit(benchmark::State& state, MeritBench* bench) {
   state.counters["added"] = bench->added;
 }
 
+void BenchCone(benchmark::State& state, MeritBench* bench) {
+  const auto m = std::make_unique<SimulationModel>();
+  illumtrace::TracerTeam team(illumtrace::TracingThreads(0));
+  illumtrace::RunOptions plain;
+  plain.team = &team;
+  const cli::Cone cone = cli::ParseConeFNumber("f/2.4");
+  const cli::Rectangle target{24, 18, 0, 0};
+  const auto report = std::make_unique<cli::ResultReport>();
+  double figures = 0;
+  std::vector<double> traces;
+  std::vector<double> cones;
+  std::vector<double> added;
+  for (auto _ : state) {
+    const double trace = SecondsOf([&] {
+      illumtrace::RunSimulation(*m, ILLUMTRACE_EXAMPLE_SHEET, bench->report.c_str(), plain);
+    });
+    const double inCone = SecondsOf([&] {
+      auto light = std::make_unique<cli::ConeLight>(cone, *m);
+      illumtrace::RunOptions options = plain;
+      options.onRayAdded = [&light](const illumtrace::RayOutcome& ray) { light->Add(ray); };
+      illumtrace::RunSimulation(*m, ILLUMTRACE_EXAMPLE_SHEET, bench->report.c_str(), options);
+      cli::ReadReportFile(bench->report.string(), *report);
+      cli::TracedMeasures measures;
+      measures.cone = light.get();
+      figures += cli::FiguresOfReport(*report, target, measures).coneLightOnTarget;
+    });
+    traces.push_back(trace);
+    cones.push_back(inCone);
+    added.push_back(inCone / trace - 1);
+  }
+  benchmark::DoNotOptimize(figures);
+  state.counters["trace_s"] = Median(traces);
+  state.counters["cone_s"] = Median(cones);
+  bench->coneAdded = Median(added);
+  state.counters["added"] = bench->coneAdded;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +140,10 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(15);
+  benchmark::RegisterBenchmark("Cone/example/f2.4/target:24x18", BenchCone, &bench)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(21);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::remove_all(folder);
@@ -102,5 +151,8 @@ int main(int argc, char** argv) {
   const bool met = bench.added < kAddedGoal;
   std::printf("the figures of merit add %.3f %% to a trace of the example: %s\n", 100 * bench.added,
               met ? "target met" : "target missed");
-  return met ? 0 : 1;
+  const bool coneMet = bench.coneAdded <= kConeGoal;
+  std::printf("the cone's figures add %.2f %% to a trace of the example: %s\n",
+              100 * bench.coneAdded, coneMet ? "target met" : "target missed");
+  return met && coneMet ? 0 : 1;
 }

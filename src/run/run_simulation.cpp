@@ -47,13 +47,15 @@ RunStatus RunSimulation(SimulationModel& m, const char* sheetPath, const char* r
     // The report exists, empty, from before the first ray until it is replaced.
     EmptyReport(reportPath);
     bool traced = false;
+    const RayAdded* onRayAdded = options.onRayAdded ? &options.onRayAdded : nullptr;
     if (options.traceLaunchPoints)
       traced = options.traceLaunchPoints(m);
     else if (options.team != nullptr)
-      traced = TraceLaunchPoints(m, *options.team, options.onLaunchPointDone, options.stop);
+      traced = TraceLaunchPoints(m, *options.team, options.onLaunchPointDone, options.stop,
+                                 onRayAdded);
     else
       traced = TraceLaunchPoints(m, TracingThreads(options.threads), options.onLaunchPointDone,
-                                 options.stop);
+                                 options.stop, onRayAdded);
     if (!traced)
       return RunStatus::kStopped;
     return ReplaceReport(m, reportPath, options.stop) ? RunStatus::kCompleted : RunStatus::kFailed;

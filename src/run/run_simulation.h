@@ -11,6 +11,7 @@
 #include "input/read_input_sheet.h"
 #include "model/simulation_model.h"
 #include "report/write_report.h"
+#include "run/trace_blocks.h"
 #include "run/tracer_team.h"
 
 namespace illumtrace {
@@ -34,6 +35,9 @@ struct RunOptions {
   // every ray to the accumulators as TraceLaunchPoints does, and returns false
   // when the run ended early, so that no report is written.
   std::function<bool(SimulationModel& m)> traceLaunchPoints;
+  // When given, told of each traced ray as it is added, in the order of adding
+  // (not with traceLaunchPoints).
+  RayAdded onRayAdded;
 };
 
 // How a run ended.

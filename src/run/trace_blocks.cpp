@@ -76,8 +76,11 @@ void TraceBlock(SimulationModel& tracer, FanDirections& directions, const TraceP
   }
 }
 
-void AddBlock(SimulationModel& m, const OutcomeBlock& block) {
+void AddBlock(SimulationModel& m, const OutcomeBlock& block, const RayAdded* onRayAdded) {
   for (int32_t i = 0; i < block.count; ++i) AccumulateRay(m, block.outcomes[i]);
+  if (onRayAdded != nullptr) {
+    for (int32_t i = 0; i < block.count; ++i) (*onRayAdded)(block.outcomes[i]);
+  }
 }
 
 void LeaveLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint) {

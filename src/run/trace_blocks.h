@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/simulation_model.h"
@@ -77,8 +78,13 @@ class FanDirections {
 void TraceBlock(SimulationModel& tracer, FanDirections& directions, const TracePlan& plan,
                 const BlockPlace& place, OutcomeBlock& out);
 
-// Adds a block's outcomes to the accumulators, in order.
-void AddBlock(SimulationModel& m, const OutcomeBlock& block);
+// Told of each traced ray as it is added to the accumulators, in the order of
+// adding: for figures that the accumulators do not hold. The server gives none.
+using RayAdded = std::function<void(const RayOutcome& outcome)>;
+
+// Adds a block's outcomes to the accumulators, in order, telling onRayAdded
+// (when given) of each.
+void AddBlock(SimulationModel& m, const OutcomeBlock& block, const RayAdded* onRayAdded = nullptr);
 
 // Leaves the model as the plain loop leaves it after the launch point: its
 // vertices, launch point and last pass's indices, the last fan entry in state 0.

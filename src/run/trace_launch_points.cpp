@@ -51,7 +51,8 @@ bool TraceEachLaunchPoint(SimulationModel& m, const LaunchPointDone& onLaunchPoi
 
 // One thread: every block traced on the caller's own model and added at once.
 bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
-                   const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+                   const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop,
+                   const RayAdded* onRayAdded) {
   FanDirections directions(plan.fanEntries);
   OutcomeBlock outcomes(plan.blockEntries);
   for (int64_t block = 0; block < plan.blocks; ++block) {
@@ -59,7 +60,7 @@ bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
       return false;
     const BlockPlace place = LocateBlock(plan, block);
     TraceBlock(m, directions, plan, place, outcomes);
-    AddBlock(m, outcomes);
+    AddBlock(m, outcomes, onRayAdded);
     if (EndsLaunchPoint(plan, block))
       Report(onLaunchPointDone, place.launchPoint + 1, plan.launchPoints);
   }
@@ -142,7 +143,8 @@ void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const Trac
 
 // The caller's part: adds the blocks as they come, in order.
 bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& share,
-                      const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+                      const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop,
+                      const RayAdded* onRayAdded) {
   OutcomeRing& ring = share.ring;
   int64_t lastTracedBlock = -1;
   int32_t lastTracedEntry = 0;
@@ -156,7 +158,7 @@ bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& sh
         return false;
       }
       const OutcomeBlock& outcomes = ring.Published(block);
-      AddBlock(m, outcomes);
+      AddBlock(m, outcomes, onRayAdded);
       if (outcomes.lastTracedEntry != 0) {
         lastTracedBlock = block;
         lastTracedEntry = outcomes.lastTracedEntry;
@@ -176,7 +178,8 @@ bool AddBlocksInOrder(SimulationModel& m, const TracePlan& plan, WorkerShare& sh
 }
 
 bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
-                    const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+                    const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop,
+                    const RayAdded* onRayAdded) {
   const unsigned workerCount =
       team.Enlist(static_cast<unsigned>(std::min<int64_t>(team.Size(), plan.blocks)));
   std::unique_ptr<WorkerShare> share;
@@ -192,12 +195,12 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   // Without workers, or memory for them, the caller's thread traces alone; nothing
   // has been added yet, so the report is the same.
   if (share == nullptr)
-    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop, onRayAdded);
   team.Start(workerCount, std::move(job));
   share->copied.Wait();
   bool traced = false;
   try {
-    traced = AddBlocksInOrder(m, plan, *share, onLaunchPointDone, stop);
+    traced = AddBlocksInOrder(m, plan, *share, onLaunchPointDone, stop, onRayAdded);
   } catch (...) {
     // The workers must be done with the ring before it goes.
     share->ring.Stop();
@@ -208,26 +211,28 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   const bool noWorkerHadMemory = share->workersWithoutMemory == workerCount;
   share.reset();
   if (!traced && noWorkerHadMemory && !Stopped(stop))
-    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop, onRayAdded);
   return traced;
 }
 
 }  // namespace
 
 bool TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
-                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop,
+                       const RayAdded* onRayAdded) {
   const TracePlan plan = PlanTrace(m, team.Size());
   if (plan.blocks == 0)
     return TraceEachLaunchPoint(m, onLaunchPointDone, stop);
   if (team.Size() <= 1)
-    return TraceOnCaller(m, plan, onLaunchPointDone, stop);
-  return TraceOnWorkers(m, plan, team, onLaunchPointDone, stop);
+    return TraceOnCaller(m, plan, onLaunchPointDone, stop, onRayAdded);
+  return TraceOnWorkers(m, plan, team, onLaunchPointDone, stop, onRayAdded);
 }
 
 bool TraceLaunchPoints(SimulationModel& m, unsigned threads,
-                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop) {
+                       const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop,
+                       const RayAdded* onRayAdded) {
   TracerTeam team(threads);
-  return TraceLaunchPoints(m, team, onLaunchPointDone, stop);
+  return TraceLaunchPoints(m, team, onLaunchPointDone, stop, onRayAdded);
 }
 
 }  // namespace illumtrace

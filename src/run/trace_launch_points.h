@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/simulation_model.h"
+#include "run/trace_blocks.h"
 #include "run/tracer_team.h"
 
 namespace illumtrace {
@@ -24,14 +25,17 @@ using LaunchPointDone = std::function<void(int64_t done, int64_t total)>;
 //
 // Once *stop (when given) turns true, no further block is traced or added and the
 // call returns false, the accumulators holding part of the run; true when every
-// launch point was traced.
+// launch point was traced. onRayAdded, when given, is told of each ray as it is
+// added.
 bool TraceLaunchPoints(SimulationModel& m, TracerTeam& team,
                        const LaunchPointDone& onLaunchPointDone,
-                       const std::atomic<bool>* stop = nullptr);
+                       const std::atomic<bool>* stop = nullptr,
+                       const RayAdded* onRayAdded = nullptr);
 
 // The same on a team of the given number of threads, kept for this run only.
 bool TraceLaunchPoints(SimulationModel& m, unsigned threads,
                        const LaunchPointDone& onLaunchPointDone,
-                       const std::atomic<bool>* stop = nullptr);
+                       const std::atomic<bool>* stop = nullptr,
+                       const RayAdded* onRayAdded = nullptr);
 
 }  // namespace illumtrace

@@ -44,8 +44,8 @@ inline std::vector<Page> PagesOf(const std::string& pdf, const TempFolder& folde
   return pages;
 }
 
-// The share of dark pixels in the middle of each page, between the header and
-// the page number, from pdftoppm's grey pictures.
+// The share of dark pixels of each page between its header's rule (at 5 % of
+// its height) and its page number (at 96 %), from pdftoppm's grey pictures.
 inline std::vector<double> InkOfPages(const std::string& pdf, const TempFolder& folder) {
   RunInFolder("pdftoppm -gray -r 24 '" + pdf + "' ink", folder);
   std::vector<double> ink;
@@ -65,7 +65,7 @@ inline std::vector<double> InkOfPages(const std::string& pdf, const TempFolder& 
     header >> magic >> width >> height >> most;
     const size_t start = picture.size() - static_cast<size_t>(width) * height;
     int dark = 0, counted = 0;
-    for (int y = height / 10; y < height * 9 / 10; ++y) {
+    for (int y = height * 6 / 100; y < height * 94 / 100; ++y) {
       for (int x = 0; x < width; ++x, ++counted)
         dark += static_cast<unsigned char>(picture[start + y * width + x]) < 160;
     }

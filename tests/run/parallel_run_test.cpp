@@ -14,6 +14,7 @@
 
 #include "fan/build_direction_fan.h"
 #include "input/read_input_sheet.h"
+#include "report/accumulate_ray.h"
 #include "report/write_report.h"
 #include "run/run_simulation.h"
 #include "support/model_bits.h"
@@ -282,6 +283,32 @@ TEST_F(ParallelRun, ReportsEachLaunchPointInOrderOnceItsRaysAreAdded) {
     };
     RunSimulation(*run.model, sheet.c_str(), ReportPath().c_str(), options);
     EXPECT_EQ(seen, expected);
+  }
+}
+
+// What the command measures beside the report sees every traced ray as it is
+// added, in the order of adding: adding them again gives the accumulators bit
+// for bit, whatever the thread count, and the report is the run's own.
+TEST_F(ParallelRun, TellsOfEachRayAsItIsAddedInTheOrderOfAdding) {
+  const GeneratedSheet generated = GeneratedSheets()[2];
+  const fs::path sheet = WriteSheetFile(SheetText(generated.parameters, generated.rows));
+  const RunResult plain = RunOnThreads(sheet, ReportPath(), 1);
+  for (const unsigned threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    RunResult run;
+    auto added = std::make_unique<SimulationModel>();
+    added->P_I = plain.model->P_I;
+    added->P_J = plain.model->P_J;
+    RunOptions options;
+    options.threads = threads;
+    options.onRayAdded = [&added](const RayOutcome& ray) { AccumulateRay(*added, ray); };
+    ASSERT_EQ(RunSimulation(*run.model, sheet.c_str(), ReportPath().c_str(), options),
+              RunStatus::kCompleted);
+    EXPECT_EQ(FileBytes(ReportPath()), plain.report);
+    EXPECT_TRUE(SameBits(added->RAY_TOTAL, plain.model->RAY_TOTAL));
+    EXPECT_TRUE(SameBits(added->IXY, plain.model->IXY));
+    EXPECT_TRUE(SameBits(added->IUV, plain.model->IUV));
+    EXPECT_TRUE(SameBits(added->IUV_P, plain.model->IUV_P));
   }
 }
 

@@ -12,7 +12,7 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", kTargetOption,
+constexpr std::string_view kOptions[] = {"--png", "--svg", "--pdf", kTargetOption, kConeOption, kConeDegreesOption,
                                          kNormaliseOption};
 constexpr std::string_view kFlags[] = {kJsonOption};
 
@@ -31,6 +31,8 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
+    "  --cone F#       refused: the cone's figures need each ray's position and\n"
+    "                  direction, which only 'illumtrace trace' measures\n"
     "  --normalise total   subtract each report's cells as shares of its own\n"
     "                  launched weight, so that runs of different launch counts\n"
     "                  compare\n"
@@ -52,6 +54,7 @@ constexpr const char* kHelp =
 
 int RunCompare(const std::string& first, const CommandLine& line) {
   TargetOf(line);
+  RefuseConeWithoutTrace(line);
   NormalisationOf(line);
   CheckOutputPrefixes(line);
   const bool differ =

@@ -6,6 +6,7 @@
 #include "cli/presenting/pictures/figure_file.h"
 #include "cli/reading/layout/train_layout.h"
 #include "cli/reading/merit/target.h"
+#include "cli/reading/variants/surface_cut.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/output_paths.h"
@@ -15,11 +16,13 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr std::string_view kOptions[] = {"--png",  "--svg",    "--pdf",
-                                         "--rays", "--points", kTargetOption};
+                                         "--rays", "--points", kTargetOption, kConeOption, kConeDegreesOption,
+                                         kSurfaceOption, kBinOption};
 
 constexpr const char* kHelp =
     "Usage: illumtrace layout SHEET [--png|--svg|--pdf PREFIX] [--rays N]\n"
     "                         [--points P] [--target WxH[@X,Y]]\n"
+    "                         [--surface K [--bin MM]]\n"
     "\n"
     "Draws the optical train of an input sheet with a sample of the rays the server\n"
     "traces through it, in two sections through the lamp's axis, y-z and x-z, in the\n"
@@ -61,6 +64,9 @@ constexpr const char* kHelp =
     "  --points P    up to P launch points per section (default 6)\n"
     "  --target WxH[@X,Y]  mark the target, W by H mm centred at X,Y (default\n"
     "                0,0), on the last surface in both sections\n"
+    "  --surface K   the train up to and including surface K, as 'illumtrace trace\n"
+    "                --surface K' traces it\n"
+    "  --bin MM      with --surface, the cell size of IXY there, as trace takes it\n"
     "  --color=WHEN  accepted as by every command; layout draws no colour\n"
     "  -h, --help    show this help\n"
     "\n"
@@ -75,8 +81,12 @@ int RunLayout(const std::string& sheetPath, const CommandLine& line) {
   sampling.rays = line.WholeNumber("--rays", sampling.rays, 0, kMostRays);
   sampling.points = line.WholeNumber("--points", sampling.points, 1, kMostPoints);
   const std::optional<Rectangle> target = TargetOf(line);
+  RefuseConeWithoutTrace(line);
   CheckOutputPrefixes(line);
-  const SheetReading sheet = ReadSheet(sheetPath);
+  const std::optional<SurfaceCut> cut = SurfaceCutOf(line);
+  const std::string bytes = ReadSheetBytes(sheetPath);
+  // With --surface K, the train up to K, as trace --surface K traces it.
+  const SheetReading sheet = ReadSheetFromBytes(cut ? SheetCutAfter(bytes, *cut) : bytes);
   TrainLayout layout = BuildTrainLayout(sheet, sampling);
   layout.target = target;
   std::cout << "Layout of " << sheetPath << "\n";

@@ -10,6 +10,8 @@
 #include "cli/presenting/optimize/optimize_plot.h"
 #include "cli/presenting/optimize/optimize_text.h"
 #include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/layout/lens_edges.h"
+#include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/optimize/design_space.h"
@@ -26,6 +28,7 @@
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
 #include "cli/shared/interrupts.h"
+#include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
 
 namespace illumtrace::cli {
@@ -34,10 +37,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, "--constraint",
+constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, kConeOption, kConeDegreesOption, "--constraint",
                                          "--evals", "--method", "-o",          "--png",
                                          "--svg",   "--pdf"};
-constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force"};
+constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force", "--allow-crossing"};
+
+// The lens edge a design keeps unless told otherwise, and the edge below which
+// the summary names a lens.
+constexpr double kLeastEdge = 0;
+constexpr double kThinEdge = 0.5;
 
 constexpr int kDefaultEvaluations = 100;
 constexpr int kMostEvaluations = 100000;
@@ -47,7 +55,8 @@ constexpr const char* kHelp =
     "                           --goal KEY [--minimize] [--target WxH[@X,Y]]\n"
     "                           [--constraint KEY>=V | KEY<=V ...] [--evals N]\n"
     "                           [--method local|global] [-o DIR [--force]]\n"
-    "                           [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                           [--cone F# | --cone-deg HALF_ANGLE]\n"
+    "                           [--allow-crossing] [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
     "Finds the values of the varied cells, within their bounds, that make the goal\n"
     "as high as it can be (as low with --minimize) on designs that meet every\n"
@@ -75,8 +84,14 @@ constexpr const char* kHelp =
     "  --minimize           make the goal as low as it can be\n"
     "  --target WxH[@X,Y]   the rectangle on the last surface the light is meant\n"
     "                       for, in mm, centred at X,Y (default 0,0)\n"
+    "  --cone F#            the projection lens's cone (f/2.4), for the figures\n"
+    "                       of cone. and target.cone_; --cone-deg gives its\n"
+    "                       half-angle in degrees\n"
     "  --constraint KEY>=V  a figure that a design must keep at or above V (or,\n"
     "                       with <=, at or below); as often as needed\n"
+    "  --allow-crossing     let a lens's surfaces cross below its rays: without\n"
+    "                       it every search keeps lens.min_edge_mm>=0, unless a\n"
+    "                       constraint of its own on lens.min_edge_mm replaces it\n"
     "  --evals N            the most designs to trace (default 100)\n"
     "  --method M           local (the default) or global\n"
     "  -o DIR               write DIR/best.IN_FM.txt and DIR/best.OUT_M.XLS (the\n"
@@ -111,6 +126,8 @@ struct OptimizeRequest {
   std::vector<FigureFile> goalPlots;
   std::vector<FigureFile> pathPlots;
   bool quiet = false;
+  std::optional<Cone> cone;
+  bool allowCrossing = false;
 };
 
 OptimizeRequest ParseRequest(const CommandLine& line) {
@@ -119,8 +136,14 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
   const std::optional<std::string> goal = line.Value("--goal");
   if (!goal)
     throw UsageError("missing --goal KEY (the keys: illumtrace help figures)");
-  request.goal =
-      ChooseSearchGoal(TargetOf(line), *goal, line.Has("--minimize"), line.Values("--constraint"));
+  request.cone = ConeOf(line);
+  FigureSources sources;
+  sources.cone = request.cone.has_value();
+  sources.sheet = true;
+  request.goal = ChooseSearchGoal(TargetOf(line), sources, *goal, line.Has("--minimize"),
+                                  line.Values("--constraint"));
+  request.goal.cone = request.cone;
+  request.allowCrossing = line.Has("--allow-crossing");
   request.plan.method = ParseSearchMethod(line.Value("--method").value_or("local"));
   request.plan.evaluations = line.WholeNumber("--evals", kDefaultEvaluations, 1, kMostEvaluations);
   request.folder = line.Value("-o");
@@ -133,12 +156,39 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
   return request;
 }
 
+// Unless told otherwise, a sheet with a lens keeps its lenses from crossing
+// below their rays, where a constraint of the engineer's own on the edge does not.
+void KeepLensEdges(OptimizeRequest& request, const SimulationModel& sheet) {
+  const MeritFigure* edge = FindMeritFigure("lens.min_edge_mm");
+  for (const Constraint& constraint : request.goal.constraints) {
+    if (constraint.figure == edge)
+      return;
+  }
+  if (!request.allowCrossing && !FindLenses(sheet).empty())
+    request.goal.constraints.push_back({edge, true, kLeastEdge});
+}
+
+// The lenses of the best design whose edge comes within kThinEdge, one line each.
+std::string ThinLensLines(const std::string& sheet) {
+  std::string lines;
+  for (const LensEdgeFigure& lens : MeasureLensFigures(ReadSheetFromBytes(sheet)).lenses) {
+    if (lens.edge < kThinEdge)
+      lines += "Lens edge: " + lens.name +
+               (lens.crossed ? " cross below their rays"
+                             : " come within " + DecimalNumber(kThinEdge, 0.1) + " mm") +
+               " (edge " + DecimalNumber(lens.edge, 0.01) + " mm where the rays reach " +
+               DecimalNumber(lens.rayHeight, 0.01) + " mm from the axis)\n";
+  }
+  return lines;
+}
+
 // Reads the sheet's bytes as the server reads them and lays out the space of
 // its varied cells.
-DesignSpace PlanOnThisRank(const std::string& sheet, const OptimizeRequest& request,
+DesignSpace PlanOnThisRank(const std::string& sheet, OptimizeRequest& request,
                            std::vector<std::string>& warnings) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
-  DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model);
+  KeepLensEdges(request, *reading.model);
+  DesignSpace space = PlanDesignSpace(sheet, request.ranges, *reading.model, reading.grid.get());
   std::vector<const VariedCell*> cells;
   for (const SpaceCell& cell : space.cells) cells.push_back(&cell);
   warnings = VariedSheetWarnings(reading, cells, request.goal.target, request.quiet);
@@ -151,11 +201,12 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
                  const DesignSpace& space, const SearchOutcome& outcome, double seconds) {
   if (!outcome.best)
     return kExitInterrupted;  // interrupted before the first design was traced
-  const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome);
+  const Evaluation& best = outcome.history[*outcome.best];
+  const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome) +
+                              ThinLensLines(space.VariantSheet(best.texts));
   std::cout << summary;
   if (request.folder) {
     const fs::path folder(*request.folder);
-    const Evaluation& best = outcome.history[*outcome.best];
     WriteFileBytes((folder / "best.IN_FM.txt").string(), space.VariantSheet(best.texts),
                    "best sheet");
     WriteFileBytes((folder / "best.OUT_M.XLS").string(), outcome.bestReport, "best report");
@@ -182,7 +233,7 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
   return kExitSuccess;
 }
 
-int Optimize(const std::string& sheetPath, const OptimizeRequest& request, SweepRanks& ranks) {
+int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks& ranks) {
   // Rank 0 reads the sheet, so the other machines of a job need none.
   const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, ranks);
   if (!sheet)
@@ -193,7 +244,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
   DesignSpace space;
   std::vector<std::string> warnings;
   if (!PrepareEveryRank(ranks, "search", [&] {
-        tracer.emplace(ranks.Threads());
+        tracer.emplace(ranks.Threads(), request.cone);
         space = PlanOnThisRank(*sheet, request, warnings);
         if (ranks.Leads()) {
           if (request.folder)
@@ -231,7 +282,8 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
         if (ranks.Leads())
           progress.Show(SearchProgress(request.goal, traced, request.plan.evaluations,
                                        best ? &*best : nullptr, secondsSoFar()));
-      });
+      },
+      [&tracer](const std::string& sheet) { return MeasureVariant(*tracer, sheet, true); });
   SearchOutcome outcome;
   try {
     outcome = RunSearch(space, request.goal, request.plan, ranks, evaluations);
@@ -254,7 +306,7 @@ int Optimize(const std::string& sheetPath, const OptimizeRequest& request, Sweep
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {
   return RunOnRanks(line, ParseRequest,
-                    [&sheetPath](const OptimizeRequest& request, SweepRanks& ranks) {
+                    [&sheetPath](OptimizeRequest& request, SweepRanks& ranks) {
                       return Optimize(sheetPath, request, ranks);
                     });
 }

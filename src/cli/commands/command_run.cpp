@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kOptions[] = {"--dir", "--png",       "--svg",
-                                         "--pdf", kTargetOption, kUnitsOption};
+                                         "--pdf", kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption};
 constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
 
 constexpr const char* kHelp =
@@ -64,6 +64,8 @@ constexpr const char* kHelp =
     "                  folder, as 'illumtrace trace' writes it)\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
+    "  --cone F#       refused: the cone's figures need each ray's position and\n"
+    "                  direction, which only 'illumtrace trace' measures\n"
     "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
     "                  report, as 'illumtrace view' takes them\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
@@ -200,6 +202,8 @@ bool IsSameFile(const std::string& first, const fs::path& second) {
 }
 
 int RunRun(const std::string& sheetPath, const CommandLine& line) {
+  // The report comes from the server.
+  RefuseConeWithoutTrace(line);
   const TerminalStyle style = ChooseTerminalStyle(line);
   const bool json = ReportViewOf(line).json;
   // With --json, standard output holds the JSON object alone.

@@ -31,13 +31,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--cell", "-o",    "--figure", kTargetOption,
-                                         "--png",  "--svg", "--pdf"};
+constexpr std::string_view kOptions[] = {"--cell",      "-o",        "--figure",
+                                         kTargetOption, kConeOption, kConeDegreesOption,
+                                         "--png",       "--svg",     "--pdf"};
 constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
     "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
+    "                        [--cone F# | --cone-deg HALF_ANGLE]\n"
     "                        [-o DIR [--force]] [--figure KEY]\n"
     "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
@@ -66,6 +68,9 @@ constexpr const char* kHelp =
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                 for, in mm, centred at X,Y (default 0,0): adds the figures\n"
     "                 on the target (target.efficiency, ...)\n"
+    "  --cone F#        the projection lens's cone (f/2.4; --cone-deg A by its\n"
+    "                 half-angle): adds cone.efficiency and target.cone_efficiency\n"
+    "                 for every variant (not under mpirun)\n"
     "  -o DIR         write DIR/sweep.csv (a column per swept cell and per figure)\n"
     "                 and each variant's sheet and report, DIR/variant-N.IN_FM.txt\n"
     "                 and DIR/variant-N.OUT_M.XLS, N from 1 with leading zeros to\n"
@@ -105,7 +110,7 @@ struct SweepRequest {
 SweepRequest ParseRequest(const CommandLine& line) {
   SweepRequest request;
   request.ranges = ParseCellRanges(line.Values("--cell"));
-  request.figures = ChooseSweepFigures(TargetOf(line), line.Value("--figure"));
+  request.figures = ChooseSweepFigures(TargetOf(line), ConeOf(line), line.Value("--figure"));
   request.folder = line.Value("-o");
   request.plots = FigureFilesFor(line, request.figures.Plotted().key);
   request.quiet = line.Has("--quiet");
@@ -120,7 +125,7 @@ SweepRequest ParseRequest(const CommandLine& line) {
 SweepPlan PlanOnThisRank(const std::string& sheet, const SweepRequest& request,
                          std::vector<std::string>& warnings) {
   const SheetReading reading = ReadSheetFromBytes(sheet);
-  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model);
+  SweepPlan plan = PlanSweep(sheet, request.ranges, *reading.model, reading.grid.get());
   std::vector<const VariedCell*> cells;
   for (const SweptCell& cell : plan.cells) cells.push_back(&cell);
   warnings = VariedSheetWarnings(reading, cells, request.figures.target, request.quiet);
@@ -177,7 +182,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   SweepPlan plan;
   std::vector<std::string> warnings;
   if (!PrepareEveryRank(ranks, "sweep", [&] {
-        tracer.emplace(ranks.Threads());
+        tracer.emplace(ranks.Threads(), request.figures.cone);
         plan = PlanOnThisRank(*sheet, request, warnings);
         if (ranks.Leads()) {
           if (request.folder)
@@ -230,6 +235,13 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
 int RunSweep(const std::string& sheetPath, const CommandLine& line) {
   return RunOnRanks(line, ParseRequest,
                     [&sheetPath](const SweepRequest& request, SweepRanks& ranks) {
+                      if (request.figures.cone && ranks.Count() > 1) {
+                        if (ranks.Leads())
+                          throw UsageError(
+                              "the cone's figures are measured in one process: sweep with --cone "
+                              "without mpirun");
+                        return kExitUsage;  // rank 0 says why
+                      }
                       return Sweep(sheetPath, request, ranks);
                     });
 }

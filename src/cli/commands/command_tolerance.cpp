@@ -205,8 +205,9 @@ void PlanOnThisRank(const std::string& sheet, const std::vector<Tolerance>& tole
   study.sheet = sheet;
   study.tolerances = PlanToleranceSpace(sheet, tolerances, *reading.model);
   if (!request.compensators.empty())
-    study.compensators = PlanDesignSpace(sheet, request.compensators, *reading.model,
-                                         "a compensator is set to real numbers");
+    study.compensators =
+        PlanDesignSpace(sheet, request.compensators, *reading.model, reading.grid.get(),
+                        "a compensator is set to real numbers");
   if (study.inverse) {
     for (Tolerance alone : tolerances) {
       const double reach = kInverseReach * std::max(-alone.low, alone.high);

@@ -10,11 +10,14 @@
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/presenting/terminal/trace_progress_bar.h"
+#include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/mpi_job.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/mpi/shared_trace.h"
+#include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
+#include "cli/reading/variants/surface_cut.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
@@ -26,12 +29,14 @@ namespace illumtrace::cli {
 
 namespace {
 
-constexpr std::string_view kOptions[] = {"-o",        "--png",       "--svg",     "--pdf",
-                                         "--threads", kTargetOption, kUnitsOption};
+constexpr std::string_view kOptions[] = {
+    "-o",        "--png",         "--svg",       "--pdf",        "--threads",
+    kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption, kSurfaceOption, kBinOption};
 constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
 
 constexpr const char* kHelp =
     "Usage: illumtrace trace SHEET [-o REPORT] [--target WxH[@X,Y]] [--units WHICH]\n"
+    "                        [--cone F# | --cone-deg HALF_ANGLE] [--surface K [--bin MM]]\n"
     "                        [--png|--svg|--pdf PREFIX] [--log] [--threads N]\n"
     "                        [--quiet] [--json]\n"
     "\n"
@@ -50,6 +55,16 @@ constexpr const char* kHelp =
     "  -o REPORT       where to write the report (default: OUT_M.XLS here)\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
+    "  --cone F#       the projection lens's cone (f/2.4): adds cone.efficiency\n"
+    "                  and, with a target, target.cone_efficiency and\n"
+    "                  target.cone_share, measured from each ray's position and\n"
+    "                  direction as the run adds it; draws the cone on IUV\n"
+    "  --cone-deg A    the cone by its half-angle A in degrees\n"
+    "  --surface K     trace the train up to and including surface K and bin the\n"
+    "                  rays there (the sheet with NSURF = K), into its own report\n"
+    "                  (default OUT_M-surface-K.XLS); on a lens array, IXY shows\n"
+    "                  the lenslets' edges and array.fill the share of lenslets lit\n"
+    "  --bin MM        with --surface, the cell size of IXY there (default BIN_XY)\n"
     "  --units WHICH   IXY's values on the maps: share (default), relative or\n"
     "                  report, as 'illumtrace view' takes them\n"
     "  --png PREFIX    also write the figures PREFIX-IXY.png, PREFIX-IUV.png and\n"
@@ -104,20 +119,38 @@ void CheckSharedEnd(const SharedRunEnd& end) {
 
 // This process alone, or rank 0 of an MPI job: reads the sheet, traces, writes
 // and shows the report.
-int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, unsigned threads) {
+// What the trace measures beyond the report, and where it cuts the train.
+struct TraceRequest {
+  unsigned threads = 0;
+  std::optional<Cone> cone;
+  std::optional<SurfaceCut> cut;
+};
+
+int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
+          const TraceRequest& request) {
   const TerminalStyle style = ChooseTerminalStyle(line);
   const bool json = ReportViewOf(line).json;
-  const std::string reportPath = line.Value("-o").value_or(kReportName);
+  const unsigned threads = request.threads;
+  const std::string reportPath =
+      line.Value("-o").value_or(request.cut ? CutReportName(*request.cut) : kReportName);
   // Rank 0 reads the sheet, so the other machines of a job need none, and every
   // rank reads its bytes.
-  const std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, job);
+  std::optional<std::string> sheet = ShareSheetOfLeader(sheetPath, job);
+  std::unique_ptr<ConeLight> coneLight;
   std::optional<SheetCopy> copy;
+  std::optional<LensletGrid> lenslets;
   PrepareEveryRank(job, "run", [&] {
     if (!line.Has("--quiet"))
       WriteSheetWarnings(std::cerr, sheetPath);
     CheckOutputFile(reportPath, "report");
     CheckOutputPrefixes(line);
-    if (job.Count() > 1)
+    if (request.cut) {
+      // The train up to surface K, traced from a copy of its own.
+      const SheetReading whole = ReadSheetFromBytes(*sheet);
+      sheet = SheetCutAfter(*sheet, *whole.model, *request.cut);
+      lenslets = LensletGridOf(*whole.model, request.cut->surface);
+    }
+    if (request.cut || job.Count() > 1)
       copy.emplace(*sheet);
   });
   std::optional<SharedTraceLead> shared;
@@ -129,10 +162,14 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
   {
     StagedFile report(reportPath, "report");
     RunStatus status = RunStatus::kCompleted;
+    RunOptions options;
     {
       const auto model = std::make_unique<SimulationModel>();
+      if (request.cone) {
+        coneLight = std::make_unique<ConeLight>(*request.cone, *model);
+        options.onRayAdded = [&coneLight](const RayOutcome& ray) { coneLight->Add(ray); };
+      }
       TraceProgressBar progress(*model, job.Count() > 1);
-      RunOptions options;
       // Without the option, 0: every hardware thread.
       options.threads = threads;
       options.onLaunchPointDone = [&progress](int64_t done, int64_t total) {
@@ -142,7 +179,8 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
       options.stop = &InterruptRequested();
       if (shared)
         shared->Share(options);
-      const std::string& runSheet = shared ? shared->SheetPath() : sheetPath;
+      const std::string& runSheet =
+          shared ? shared->SheetPath() : copy ? copy->path() : sheetPath;
       status = RunSimulation(*model, runSheet.c_str(), report.path().c_str(), options);
     }
     if (shared)
@@ -166,8 +204,18 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job, un
     WriteSharing(json ? std::cerr : std::cout, job, *shared);
   }
   if (!json)
-    std::cout << "Report: " << reportPath << "\n\n";
-  PresentReport(std::cout, std::cerr, reportPath, line, style);
+    std::cout << "Report: " << reportPath
+              << (request.cut ? " (the train up to and including surface " +
+                                    std::to_string(request.cut->surface) + ", binned there)"
+                              : "")
+              << "\n\n";
+  // The lens edges at the height of the run's rays, traced once more.
+  const LensFigures lenses = MeasureLensFigures(ReadSheetFromBytes(*sheet));
+  TracedMeasures measures;
+  measures.cone = coneLight.get();
+  measures.lenses = &lenses;
+  measures.lenslets = lenslets ? &*lenslets : nullptr;
+  PresentReport(std::cout, std::cerr, reportPath, line, style, measures);
   return kExitSuccess;
 }
 
@@ -177,9 +225,14 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   // SIGUSR1 on to them: that stops the run as Ctrl-C stops one process.
   if (job.Count() > 1)
     CatchAsInterrupt(SIGUSR1);
-  unsigned threads = 0;
+  TraceRequest request;
   try {
-    threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));
+    request.threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));
+    request.cone = ConeOf(line);
+    request.cut = SurfaceCutOf(line);
+    if ((request.cone || request.cut) && job.Count() > 1)
+      throw UsageError(std::string(request.cone ? "the cone's figures" : "--surface") +
+                       " are traced in one process: trace without mpirun");
   } catch (const UsageError&) {
     if (job.Leads())
       throw;
@@ -188,11 +241,12 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   if (!job.Leads()) {
     // Rank 0 speaks for the job, an interrupted one too: mpirun ends it with the
     // first status that is not 0.
-    FollowSharedTrace(job, threads > 0 ? threads : job.Threads(), InterruptRequested());
+    FollowSharedTrace(job, request.threads > 0 ? request.threads : job.Threads(),
+                      InterruptRequested());
     ForgetInterrupt();
     return kExitSuccess;
   }
-  return Trace(sheetPath, line, job, threads);
+  return Trace(sheetPath, line, job, request);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace illumtrace::cli {
 namespace {
 
 constexpr std::string_view kOptions[] = {"--png",    "--svg",       "--pdf",
-                                         kCsvOption, kTargetOption, kUnitsOption};
+                                         kCsvOption, kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption};
 constexpr std::string_view kFlags[] = {kLogOption, kJsonOption};
 
 constexpr const char* kHelp =
@@ -38,6 +38,8 @@ constexpr const char* kHelp =
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, W by H mm centred at X,Y (default 0,0): adds the\n"
     "                  figures on the target and outlines it on the IXY figure\n"
+    "  --cone F#       refused: the cone's figures need each ray's position and\n"
+    "                  direction, which only 'illumtrace trace' measures\n"
     "  --units WHICH   IXY's values on the maps: share (default: the share of the\n"
     "                  launched weight per mm², cell / (BIN_XY² x total)),\n"
     "                  relative (1 = the mean on the target, or on the lit field),\n"
@@ -64,6 +66,7 @@ constexpr const char* kHelp =
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
   ReportViewOf(line);
+  RefuseConeWithoutTrace(line);
   CheckOutputPrefixes(line);
   PresentReport(std::cout, std::cerr, reportPath, line, ChooseTerminalStyle(line));
   return kExitSuccess;

@@ -18,8 +18,9 @@ namespace illumtrace::cli {
 namespace {
 
 const Subcommand* const kSubcommands[] = {
-    &kRunCommand,   &kTraceCommand,   &kViewCommand,     &kCheckCommand,     &kCompareCommand,
-    &kLayoutCommand, &kSweepCommand,  &kOptimizeCommand, &kToleranceCommand, &kReviewCommand};
+    &kRunCommand,     &kTraceCommand,  &kViewCommand,     &kCheckCommand,     &kCellsCommand,
+    &kCompareCommand, &kLayoutCommand, &kSweepCommand,    &kOptimizeCommand,  &kToleranceCommand,
+    &kReviewCommand};
 
 constexpr size_t kUsageColumn = 17;
 

@@ -26,6 +26,7 @@ extern const Subcommand kRunCommand;
 extern const Subcommand kTraceCommand;
 extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
+extern const Subcommand kCellsCommand;
 extern const Subcommand kCompareCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "cli/reading/variants/cell_edit.h"
 
 namespace illumtrace::cli {
 namespace {
@@ -27,7 +28,7 @@ using testing::WriteFile;
 // A lamp, a biconvex lens of index 1.5 and a screen, with enough rays for
 // smooth figures; the source row's DIST (C20, 20 mm) moves the lens. On a
 // 6 x 6 mm target the light there grows with C20 while the ratio falls below
-// 0.8 near 22.1 mm.
+// 0.8 near 22.1 mm. Its lens crosses below its rays, which the searches allow.
 constexpr const char* kLensSheet =
     "lens sheet\r\n\r\n"
     "FAN_TH0\t\t0.1\r\nFAN_TH1\t\t0.5\r\nFAN_DENS\t\t200\r\nFAN_NTH\t\t20\r\n"
@@ -41,7 +42,7 @@ constexpr const char* kLensSheet =
 
 constexpr const char* kSearch =
     "optimize sheet.txt --vary C20=14:30 --goal target.efficiency --target 6x6 "
-    "--constraint 'ratio>=0.8' --quiet";
+    "--constraint 'ratio>=0.8' --allow-crossing --quiet";
 
 std::string SheetWithSourceDistance(const std::string& distance) {
   std::string sheet = kLensSheet;
@@ -108,6 +109,40 @@ TEST(OptimizeCommand, BeatsTheBestOfASweepAndWritesTheServersFiles) {
   }
 }
 
+// The example redesigned for a 14.2 x 10.7 mm panel by its condenser, on fewer
+// rays: searched for the most light on the panel, the condenser's surfaces
+// cross below its rays, which the search keeps only when told to.
+TEST(OptimizeCommand, KeepsTheLensesFromCrossingBelowTheirRaysUnlessAllowed) {
+  TempFolder folder;
+  std::string sheet = ReadFile(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
+  for (const auto& [row, text] : {std::pair{4, "40"}, {5, "20"}, {8, "4"}, {9, "2"}})
+    sheet = ReplaceCellText(sheet, row, 2, text);
+  WriteFile(folder / "sheet.txt", sheet);
+  const std::string search =
+      "optimize sheet.txt --target 14.2x10.7 --goal target.efficiency --vary B26=0.002:0.03 "
+      "--vary B27=-0.03:-0.002 --vary C27=50:150 --vary C26=5:30 --evals 40 --quiet";
+  const auto crossed = RunTool(search + " --allow-crossing -o crossed", folder);
+  ASSERT_EQ(crossed.status, 0) << crossed.err;
+  EXPECT_NE(crossed.out.find("Lens edge: surfaces 6 \"Condenser front\" and 7 \"Condenser back\" "
+                             "cross below their rays"),
+            std::string::npos)
+      << crossed.out;
+  const auto kept = RunTool(search + " -o kept", folder);
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.out.find("subject to lens.min_edge_mm >= 0"), std::string::npos) << kept.out;
+  EXPECT_EQ(kept.out.find("cross below their rays"), std::string::npos) << kept.out;
+  for (const auto& [name, result] : {std::pair{"crossed", &crossed}, {"kept", &kept}}) {
+    SCOPED_TRACE(name);
+    const bool allowed = result == &crossed;
+    const CsvTable history = ReadCsv(folder / (std::string(name) + "/history.csv"));
+    // The best design is the history's row of the summary's evaluation.
+    const size_t at = result->out.find("best (evaluation ") + 17;
+    const size_t best = std::stoul(result->out.substr(at)) - 1;
+    EXPECT_EQ(history.At(best, "lens.crossings"), allowed ? "1" : "0");
+    EXPECT_EQ(std::stod(history.At(best, "lens.min_edge_mm")) < 0, allowed);
+  }
+}
+
 TEST(OptimizeCommand, FailsWhereNoDesignMeetsTheConstraintsAndKeepsTheLeastMiss) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kLensSheet);
@@ -131,7 +166,8 @@ TEST(OptimizeCommand, KeepsTheResultsOfTwoSearchesApart) {
   TempFolder folder;
   WriteFile(folder / "sheet.txt", kLensSheet);
   const std::string search =
-      "optimize sheet.txt --vary C20=14:30 --goal ratio --evals 2 -o out --png out/fig";
+      "optimize sheet.txt --vary C20=14:30 --goal ratio --evals 2 --allow-crossing -o out "
+      "--png out/fig";
   ASSERT_EQ(RunTool(search, folder).status, 0);
   const auto again = RunTool(search, folder);
   EXPECT_EQ(again.status, 1);

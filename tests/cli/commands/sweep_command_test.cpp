@@ -82,7 +82,7 @@ TEST(SweepCommand, GivesTheServersReportsOfTheEditedSheets) {
               0u)
         << table[v + 1];
   }
-  EXPECT_NE(result.out.find("C20  DIST of the source row: 10 to 30, 3 values"), std::string::npos)
+  EXPECT_NE(result.out.find("C20  DIST of the source row (source) to surface 1: 10 to 30, 3 values"), std::string::npos)
       << result.out;
   EXPECT_TRUE(testing::fs::is_regular_file(folder / "out/plot-ratio.png"));
 }
@@ -125,7 +125,9 @@ TEST(SweepCommand, OnATargetPlotsItsEfficiencyAndTabulatesEveryFigure) {
   const std::vector<std::string> table = CsvLines(ReadFile(folder / "out/sweep.csv"));
   EXPECT_EQ(table[0].find("variant,C20,total,passed,ratio,target.efficiency,"), 0u) << table[0];
   EXPECT_NE(table[0].find(",field.uniformity.cv,"), std::string::npos);
-  EXPECT_EQ(std::count(table[0].begin(), table[0].end(), ','), 33);
+  // Every figure on the target, and a column for each that may be only a bound.
+  EXPECT_EQ(std::count(table[0].begin(), table[0].end(), ','), 37);
+  EXPECT_NE(table[0].find(",field.width_mm,field.width_mm.bound,"), std::string::npos);
   EXPECT_TRUE(testing::fs::is_regular_file(folder / "out/plot-target.efficiency.png"));
   EXPECT_EQ(result.err, "");
 

@@ -289,7 +289,7 @@ TEST(ToleranceCommand, RefusesInOneLineBeforeTracing) {
       {"--tol C20=0:0", 64, "the limits hold no deviation"},
       {"--tol C20=+-1 --tol D21,C20=+-1", 1, "C20 lies in two tolerances"},
       {"--tol C20=+-1 --compensate C20=10:30", 1, "C20 is both a compensator and in"},
-      {"--tol C20=+-1 --compensate F21=0:2", 1, "F21 (STYPE of surface 1) is read as a whole"},
+      {"--tol C20=+-1 --compensate F21=0:2", 1, "F21 (STYPE of surface 1 (lens)) is read as a whole"},
       {"--tolerances none.tsv", 1, "none.tsv"},
       {"--tolerances bad.tsv", 1, "bad.tsv line 3: '9Z' is no cell name"},
       {"--tol C20=+-1 --constraint 'target.efficiency>=0.5'", 64, "needs --target"},

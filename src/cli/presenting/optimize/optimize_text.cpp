@@ -15,8 +15,9 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string TableNumber(double value) {
-  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+std::string TableNumber(double value, bool atLeast = false) {
+  return std::isfinite(value) ? (atLeast ? std::string(kAtLeastSign) : "") + ShortNumber(value, 6)
+                              : "-";
 }
 
 std::string Verdict(const SearchGoal& goal, const Score& score) {
@@ -59,12 +60,21 @@ std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
     csv += text;
   };
   for (const SpaceCell& cell : space.cells) field(cell.name);
-  for (const MeritFigure* figure : goal.columns) field(figure->key);
+  for (const MeritFigure* figure : goal.columns) {
+    field(figure->key);
+    if (MayBeBound(*figure))
+      field(std::string(figure->key) + std::string(kBoundColumnSuffix));
+  }
   csv += ",feasible\r\n";
   for (size_t e = 0; e < history.size(); ++e) {
     csv += std::to_string(e + 1);
     for (const std::string& text : history[e].texts) field(text);
-    for (const double figure : history[e].score.figures) field(ExactNumber(figure));
+    const Score& score = history[e].score;
+    for (size_t column = 0; column < goal.columns.size(); ++column) {
+      field(ExactNumber(score.figures[column]));
+      if (MayBeBound(*goal.columns[column]))
+        field(column < score.censored.size() && score.censored[column] ? kAtLeastWord : "");
+    }
     csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;
@@ -78,6 +88,8 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
                      goal.goal->description + ")\n";
   if (goal.target)
     text += "  on the target " + TargetText(*goal.target) + "\n";
+  if (goal.cone)
+    text += "  in the cone " + ConeText(*goal.cone) + "\n";
   for (const Constraint& constraint : goal.constraints)
     text += "  subject to " + constraint.Text() + "\n";
   text += "  by the " + std::string(plan.method == SearchMethod::kGlobal ? "global" : "local") +
@@ -99,8 +111,10 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
   rows.push_back({goal.goal->key, TableNumber(start.score.goal), TableNumber(best.score.goal)});
   for (size_t c = 0; c < goal.constraints.size(); ++c)
     rows.push_back({goal.constraints[c].Text(),
-                    TableNumber(goal.ConstrainedOf(start.score.figures, c)),
-                    TableNumber(goal.ConstrainedOf(best.score.figures, c))});
+                    TableNumber(goal.ConstrainedOf(start.score.figures, c),
+                                goal.ConstrainedIsBound(start.score, c)),
+                    TableNumber(goal.ConstrainedOf(best.score.figures, c),
+                                goal.ConstrainedIsBound(best.score, c))});
   text += "\n" + AlignedRows(rows);
   if (!goal.constraints.empty())
     text += best.score.feasible ? "\nThe best design meets the constraints.\n"

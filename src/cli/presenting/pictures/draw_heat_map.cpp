@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "cli/presenting/pictures/draw_colour_bar.h"
 #include "cli/presenting/pictures/figure_file.h"
@@ -270,6 +272,22 @@ void DrawColumnCut(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) 
              Baseline::kTop);
 }
 
+// A path over the map, clipped to it: a dark line `width` wide with a light
+// core a third as wide, seen on any colour.
+void StrokeOverMap(cairo_t* cairo, const Box& box, double width,
+                   const std::function<void()>& path) {
+  cairo_save(cairo);
+  cairo_rectangle(cairo, box.left, box.top, box.width, box.height);
+  cairo_clip(cairo);
+  for (const auto& [line, grey] : {std::pair{width, 0.0}, std::pair{width / 3, 1.0}}) {
+    cairo_set_source_rgb(cairo, grey, grey, grey);
+    cairo_set_line_width(cairo, line);
+    path();
+    cairo_stroke(cairo);
+  }
+  cairo_restore(cairo);
+}
+
 // The target's outline on the map, dark with a light core as the watched
 // cell's mark, clipped to the map.
 void DrawTarget(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
@@ -282,17 +300,66 @@ void DrawTarget(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
   const double right = x.Place(target.centreX + target.width / 2);
   const double top = y.Place(target.centreY + target.height / 2);
   const double bottom = y.Place(target.centreY - target.height / 2);
-  cairo_save(cairo);
-  cairo_rectangle(cairo, box.left, box.top, box.width, box.height);
-  cairo_clip(cairo);
-  for (const auto& [width, grey] : {std::pair{3.0, 0.0}, std::pair{1.0, 1.0}}) {
-    cairo_set_source_rgb(cairo, grey, grey, grey);
-    cairo_set_line_width(cairo, width);
+  StrokeOverMap(cairo, box, 3, [&] {
     cairo_rectangle(cairo, std::fmin(left, right), std::fmin(top, bottom), std::fabs(right - left),
                     std::fabs(bottom - top));
-    cairo_stroke(cairo);
-  }
-  cairo_restore(cairo);
+  });
+}
+
+// The lenslets' edges, halfway between their centres, across the map.
+void DrawLensletGrid(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
+  const Axis x = XAxisOf(figure.map, box);
+  const Axis y = YAxisOf(figure.map, box);
+  if (!figure.lenslets || !IsUsable(x) || !IsUsable(y))
+    return;
+  const LensletGrid& grid = *figure.lenslets;
+  // Edges closer than a few pixels would hide the map: none are drawn then.
+  constexpr int kMostEdges = 200;
+  const auto edges = [&](const Axis& axis, double pitch, double centre) {
+    std::vector<double> at;
+    const double low = std::fmin(axis.low, axis.high);
+    const double high = std::fmax(axis.low, axis.high);
+    if (!((high - low) / pitch < kMostEdges))
+      return at;
+    const double first = std::ceil((low - centre) / pitch - 0.5);
+    for (int n = 0; n <= kMostEdges; ++n) {
+      const double edge = centre + (first + n + 0.5) * pitch;
+      if (!(edge <= high))
+        break;
+      if (edge >= low)
+        at.push_back(axis.Place(edge));
+    }
+    return at;
+  };
+  StrokeOverMap(cairo, box, 2, [&] {
+    for (const double at : edges(x, grid.pitchX, grid.centreX)) {
+      cairo_move_to(cairo, at, box.top);
+      cairo_line_to(cairo, at, box.Bottom());
+    }
+    for (const double at : edges(y, grid.pitchY, grid.centreY)) {
+      cairo_move_to(cairo, box.left, at);
+      cairo_line_to(cairo, box.Right(), at);
+    }
+  });
+}
+
+// The cone's rim in the angles U and V: the directions at the half-angle t
+// from the axis, tan U = tan t cos p and tan V = tan t sin p around p.
+void DrawConeRim(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
+  const Axis u = XAxisOf(figure.map, box);
+  const Axis v = YAxisOf(figure.map, box);
+  if (!figure.coneHalfAngle || !IsUsable(u) || !IsUsable(v))
+    return;
+  constexpr int kSteps = 180;
+  const double tanRim = std::tan(*figure.coneHalfAngle);
+  StrokeOverMap(cairo, box, 2, [&] {
+    for (int step = 0; step <= kSteps; ++step) {
+      const double around = 6.28318530717959 * step / kSteps;
+      const double atU = u.Place(std::atan(tanRim * std::cos(around)));
+      const double atV = v.Place(std::atan(tanRim * std::sin(around)));
+      step == 0 ? cairo_move_to(cairo, atU, atV) : cairo_line_to(cairo, atU, atV);
+    }
+  });
 }
 
 void DrawMap(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
@@ -305,6 +372,8 @@ void DrawMap(cairo_t* cairo, const HeatMapFigure& figure, const Box& box) {
     DrawCells(cairo, map, box);
   }
   DrawFrame(cairo, box);
+  DrawLensletGrid(cairo, figure, box);
+  DrawConeRim(cairo, figure, box);
   DrawTarget(cairo, figure, box);
   if (map.marksWatchedCell)
     DrawWatchedCellMark(cairo, map, box);

@@ -13,6 +13,7 @@
 #include "cli/presenting/pictures/heat_map.h"
 #include "cli/reading/merit/field_figures.h"
 #include "cli/reading/merit/figures_of_merit.h"
+#include "cli/reading/merit/lenslet_grid.h"
 #include "cli/reading/merit/rectangle.h"
 
 namespace illumtrace::cli {
@@ -41,6 +42,11 @@ struct HeatMapFigure {
   ProfileCut row;                   // along x, drawn below the map
   ProfileCut column;                // along y, drawn beside it
   std::optional<Rectangle> target;  // outlined on the map
+  // IXY of a lens array's surface: the lenslets' edges drawn over the map.
+  std::optional<LensletGrid> lenslets;
+  // IUV and IUV_P: the projection lens's cone, its rim drawn as a closed
+  // curve, the directions at the half-angle from the axis.
+  std::optional<double> coneHalfAngle;
 };
 
 // The field's cuts along x (a band of rows) and along y (a band of columns), in

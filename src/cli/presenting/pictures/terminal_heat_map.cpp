@@ -8,6 +8,7 @@
 #include "cli/presenting/pictures/colour_map.h"
 #include "cli/presenting/pictures/terminal_colour.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/text_width.h"
 
 namespace illumtrace::cli {
 
@@ -75,13 +76,6 @@ std::string XLabelLine(const HeatMap& map, int cellWidth) {
   line.replace(centreColumn - std::min(centreColumn, centre.size() / 2), centre.size(), centre);
   line.replace(width - right.size(), right.size(), right);
   return line.substr(0, width);
-}
-
-// Columns taken on a terminal: every UTF-8 sequence shows as one character.
-size_t DisplayWidth(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-  }));
 }
 
 class MapWriter {

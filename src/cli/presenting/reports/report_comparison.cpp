@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <memory>
 
@@ -21,13 +22,23 @@ namespace {
 constexpr int kNameWidth = 27;
 constexpr size_t kValueWidth = 15;
 
-// Right-aligned in its column, every number in seven significant digits; "-"
-// for not a number.
-std::string TableNumber(double value) {
+// Right-aligned in its column, every number in seven significant digits, after
+// `sign` ("≥" before a bound); "-" for not a number.
+std::string TableNumber(double value, std::string_view sign = "") {
   char text[64];
   std::snprintf(text, sizeof text, "%.7g", value);
-  const std::string shown = std::isnan(value) ? "-" : text;
-  return std::string(shown.size() < kValueWidth ? kValueWidth - shown.size() : 1, ' ') + shown;
+  const std::string shown = std::isnan(value) ? "-" : std::string(sign) + text;
+  const size_t columns = std::isnan(value) || sign.empty() ? shown.size() : shown.size() - 2;
+  return std::string(columns < kValueWidth ? kValueWidth - columns : 1, ' ') + shown;
+}
+
+// B - A where either is only a lower bound: at least the difference where B is
+// one, at most it where A is one, and nothing to say where both are.
+std::string DifferenceText(const ReportQuantity& a, const ReportQuantity& b) {
+  if (a.atLeast && b.atLeast)
+    return TableNumber(std::numeric_limits<double>::quiet_NaN());
+  return TableNumber(b.value - a.value,
+                     b.atLeast ? kAtLeastSign : a.atLeast ? "\xe2\x89\xa4" : "");  // ≤
 }
 
 void WriteTable(std::ostream& out, const ResultReport& a, const ReportFigures& figuresA,
@@ -39,8 +50,9 @@ void WriteTable(std::ostream& out, const ResultReport& a, const ReportFigures& f
   for (size_t index = 0; index < first.size(); ++index) {
     const std::string& name = first[index].name;
     out << name << std::string(std::max<int>(1, kNameWidth - static_cast<int>(name.size())), ' ')
-        << TableNumber(first[index].value) << TableNumber(second[index].value)
-        << TableNumber(second[index].value - first[index].value) << "\n";
+        << TableNumber(first[index].value, first[index].atLeast ? kAtLeastSign : "")
+        << TableNumber(second[index].value, second[index].atLeast ? kAtLeastSign : "")
+        << DifferenceText(first[index], second[index]) << "\n";
   }
 }
 

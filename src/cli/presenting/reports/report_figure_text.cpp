@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "cli/presenting/pictures/heat_map.h"
+#include "cli/reading/merit/cone.h"
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/text_width.h"
 
 namespace illumtrace::cli {
 
@@ -16,9 +18,15 @@ constexpr size_t kFiguresPerNote = 3;
 
 std::string PaddedTo(std::string text, size_t width) {
   // A unit such as "1/mm²" takes fewer columns than bytes.
-  size_t shown = 0;
-  for (const char byte : text) shown += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+  const size_t shown = DisplayWidth(text);
   return shown < width ? text + std::string(width - shown, ' ') : text + " ";
+}
+
+std::string LensHeading(const LensFigures& lenses) {
+  if (lenses.thinnest < 0)
+    return "Lenses: none in the train:";
+  const LensEdgeFigure& thinnest = lenses.lenses[static_cast<size_t>(lenses.thinnest)];
+  return "Lenses, at the height their rays reach: the thinnest " + thinnest.name + ":";
 }
 
 std::string Heading(const ReportFigures& f, const ResultReport& report, std::string_view group) {
@@ -30,6 +38,13 @@ std::string Heading(const ReportFigures& f, const ResultReport& report, std::str
     return f.field.found ? "The lit field: edges where band means cross half its plateau " +
                                ShortNumber(f.field.plateau, 6) + ":"
                          : "The lit field:";
+  if (group == "cone")
+    return "Inside the projection lens's cone, " + ConeText(*f.cone) + ":";
+  if (group == "lens")
+    return LensHeading(*f.lenses);
+  if (group == "array")
+    return "The lens array on the last surface (" + std::to_string(f.array->lenslets) +
+           " lenslets with their centre cell on IXY):";
   if (group == "ixy")
     return "IXY, the light on the last surface:";
   if (group == "iuv")
@@ -39,6 +54,8 @@ std::string Heading(const ReportFigures& f, const ResultReport& report, std::str
 
 // Whether the group's histogram holds no light, so that it has no figures.
 bool IsEmpty(const ReportFigures& f, std::string_view group) {
+  if (group == "lens" || group == "array")
+    return false;
   if (group == "iuv")
     return f.iuv.empty;
   if (group == "iuv_p")
@@ -48,7 +65,7 @@ bool IsEmpty(const ReportFigures& f, std::string_view group) {
 
 std::vector<const MeritFigure*> FiguresOf(const ReportFigures& f, std::string_view group) {
   std::vector<const MeritFigure*> shown;
-  for (const MeritFigure* figure : MeritFiguresFor(f.target.has_value())) {
+  for (const MeritFigure* figure : MeritFiguresFor(f.Sources())) {
     if (FigureGroup(*figure) == group)
       shown.push_back(figure);
   }
@@ -77,6 +94,9 @@ std::string FigureValueText(const MeritFigure& figure, const ReportFigures& figu
     case FigureUnit::kWeight:
     case FigureUnit::kPerSquareMillimetre:
       text = ShortNumber(value, 6);
+      break;
+    case FigureUnit::kCount:
+      text = ShortNumber(value, 15);
       break;
   }
   const bool atLeast = figure.atLeast != nullptr && figure.atLeast(figures);
@@ -128,8 +148,10 @@ void WriteFigureHelp(std::ostream& out) {
          "\n"
          "The figures of merit, by the keys that --figure, --json, the tables and the\n"
          "manual name them with; docs/figures.md gives each one's formula. The keys\n"
-         "of target. need --target WxH[@X,Y]; a figure that cannot be had is - (null\n"
-         "in JSON).\n"
+         "of target. need --target WxH[@X,Y]; those of cone. and target.cone_ need\n"
+         "--cone F# (or --cone-deg HALF_ANGLE) and a command that traces (trace,\n"
+         "sweep, optimize); those of lens. trace or optimize; array.fill needs trace\n"
+         "--surface K on a lens array. A figure that cannot be had is - (null in JSON).\n"
          "\n";
   out << "  " << PaddedTo("KEY", kKeyWidth) << PaddedTo("UNIT", 7) << PaddedTo("BETTER", 8)
       << "WHAT\n";
@@ -141,6 +163,7 @@ void WriteFigureHelp(std::ostream& out) {
     out << "  " << PaddedTo(figure.key, kKeyWidth)
         << PaddedTo(figure.unit == FigureUnit::kWeight  ? "weight"
                     : figure.unit == FigureUnit::kRatio ? "ratio"
+                    : figure.unit == FigureUnit::kCount ? "count"
                                                         : unit,
                     7)
         << PaddedTo(better, 8) << figure.description << "\n";
@@ -159,8 +182,9 @@ std::vector<ReportQuantity> QuantitiesOf(const ResultReport& report, const Repor
       {"P_I", static_cast<double>(report.P_I)},
       {"P_J", static_cast<double>(report.P_J)},
   };
-  for (const MeritFigure* figure : MeritFiguresFor(figures.target.has_value()))
-    quantities.push_back({figure->key, figure->of(figures)});
+  for (const MeritFigure* figure : MeritFiguresFor(figures.Sources()))
+    quantities.push_back(
+        {figure->key, figure->of(figures), MayBeBound(*figure) && figure->atLeast(figures)});
   return quantities;
 }
 

@@ -48,6 +48,7 @@ std::string TotalsLine(const ResultReport& report);
 struct ReportQuantity {
   std::string name;
   double value;
+  bool atLeast = false;  // only a lower bound: a field lit to the map's edge
 };
 
 // The cell sizes and the watched cell, then every figure of merit there is

@@ -19,9 +19,25 @@ Json::json_pointer PointerOf(const char* key) {
   return Json::json_pointer(pointer);
 }
 
+// A figure that is only a bound, a field lit to the map's edge, as
+// {"value": 41, "bound": "at_least"}; any other as its number.
+Json FigureJson(const MeritFigure& figure, const ReportFigures& figures) {
+  const double value = figure.of(figures);
+  if (figure.atLeast != nullptr && figure.atLeast(figures))
+    return {{"value", value}, {"bound", "at_least"}};
+  return value;
+}
+
 void AddFigures(Json& json, const ReportFigures& figures) {
-  for (const MeritFigure* figure : MeritFiguresFor(figures.target.has_value()))
-    json[PointerOf(figure->key)] = figure->of(figures);
+  for (const MeritFigure* figure : MeritFiguresFor(figures.Sources()))
+    json[PointerOf(figure->key)] = FigureJson(*figure, figures);
+  if (figures.lenses && figures.lenses->thinnest >= 0) {
+    const LensEdgeFigure& thinnest =
+        figures.lenses->lenses[static_cast<size_t>(figures.lenses->thinnest)];
+    json["lens"]["thinnest"] = {{"front_surface", thinnest.front},
+                                {"back_surface", thinnest.front + 1},
+                                {"name", thinnest.name}};
+  }
 }
 
 Json ReportObject(const std::string& reportPath, const ResultReport& report,
@@ -36,6 +52,10 @@ Json ReportObject(const std::string& reportPath, const ResultReport& report,
                          {"height", figures.target->height},
                          {"centre_x", figures.target->centreX},
                          {"centre_y", figures.target->centreY}};
+  }
+  if (figures.cone) {
+    json["cone_half_angle_rad"] = figures.cone->halfAngle;
+    json["cone_f_number"] = figures.cone->fNumber > 0 ? Json(figures.cone->fNumber) : Json(nullptr);
   }
   AddFigures(json, figures);
   return json;
@@ -63,7 +83,7 @@ std::string ComparisonJson(const std::string& pathA, const ResultReport& a,
   json["a"] = ReportObject(pathA, a, figuresA);
   json["b"] = ReportObject(pathB, b, figuresB);
   Json difference = Json::object();
-  for (const MeritFigure* figure : MeritFiguresFor(figuresA.target.has_value()))
+  for (const MeritFigure* figure : MeritFiguresFor(figuresA.Sources()))
     difference[PointerOf(figure->key)] = figure->of(figuresB) - figure->of(figuresA);
   json["difference"] = difference;
   json["normalise"] = normalise;

@@ -1,6 +1,7 @@
 #include "cli/presenting/reports/report_maps.h"
 
 #include "cli/presenting/reports/report_figure_text.h"
+#include "cli/reading/merit/cone.h"
 
 namespace illumtrace::cli {
 
@@ -59,10 +60,12 @@ std::array<HeatMapFigure, 3> HeatMapFiguresOf(const ResultReport& report,
   }
   HeatMapFigure& positions = figures[0];
   positions.target = merit.target;
-  positions.notes =
-      FigureNoteLines(merit, report,
-                      merit.target ? std::vector<std::string_view>{"target", "field", "ixy"}
-                                   : std::vector<std::string_view>{"field", "ixy"});
+  std::vector<std::string_view> groups{"field", "ixy"};
+  if (merit.target)
+    groups.insert(groups.begin(), "target");
+  if (merit.array)
+    groups.push_back("array");
+  positions.notes = FigureNoteLines(merit, report, groups);
   if (!ixyScale.note.empty())
     positions.notes.push_back(ixyScale.note);
   if (merit.field.found) {
@@ -70,8 +73,17 @@ std::array<HeatMapFigure, 3> HeatMapFiguresOf(const ResultReport& report,
     positions.row = RowCutOf(positions.map, merit.field.alongX, ixyScale.factor);
     positions.column = ColumnCutOf(positions.map, merit.field.alongY, ixyScale.factor);
   }
+  if (merit.array)
+    positions.lenslets = merit.array->grid;
   figures[1].notes = FigureNoteLines(merit, report, {"iuv"});
   figures[2].notes = FigureNoteLines(merit, report, {"iuv_p"});
+  if (merit.cone) {
+    for (HeatMapFigure* directions : {&figures[1], &figures[2]}) {
+      directions->coneHalfAngle = merit.cone->halfAngle;
+      directions->notes.push_back("the ring: the projection lens's cone, " +
+                                  ConeText(*merit.cone));
+    }
+  }
   return figures;
 }
 

@@ -32,8 +32,11 @@ ReportView ReportViewOf(const CommandLine& line) {
 void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
                          const ReportFigures& figures) {
   out << "Figures of merit (keys as --figure and --json name them):\n";
-  for (const std::string_view group : {"target", "field", "ixy", "iuv", "iuv_p"}) {
-    if (group == "target" && !figures.target)
+  const FigureSources sources = figures.Sources();
+  for (const std::string_view group :
+       {"target", "cone", "field", "lens", "array", "ixy", "iuv", "iuv_p"}) {
+    if ((group == "target" && !sources.target) || (group == "cone" && !sources.cone) ||
+        (group == "lens" && !sources.sheet) || (group == "array" && !sources.lensArray))
       continue;
     for (const std::string& line : FigureListLines(figures, report, group))
       out << "  " << line << "\n";
@@ -41,11 +44,11 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
 }
 
 void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
-                   const CommandLine& line, TerminalStyle style) {
+                   const CommandLine& line, TerminalStyle style, const TracedMeasures& measures) {
   const ReportView view = ReportViewOf(line);
   const auto report = std::make_unique<ResultReport>();
   ReadReportFile(reportPath, *report);
-  const ReportFigures figures = FiguresOfReport(*report, view.target);
+  const ReportFigures figures = FiguresOfReport(*report, view.target, measures);
   if (view.target) {
     if (const std::string warning = TargetBeyondCellsWarning(*view.target, report->BIN_XY);
         !warning.empty())

@@ -43,7 +43,9 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
 // that --png, --svg and --pdf ask for and the CSV files that --csv asks for,
 // and names them. With --json, one JSON object in place of all the text.
 // A warning that the target reaches beyond IXY goes to `warnings`.
+// `measures` holds what the command measured as it traced the sheet.
 void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
-                   const CommandLine& line, TerminalStyle style);
+                   const CommandLine& line, TerminalStyle style,
+                   const TracedMeasures& measures = {});
 
 }  // namespace illumtrace::cli

@@ -365,7 +365,7 @@ void PageFlow::Table(const TextTable& given) {
   y_ += kParagraphGap;
 }
 
-void PageFlow::Figure(const FigureDrawing& drawing) {
+PageFlow::FigurePlace PageFlow::PlaceOf(const FigureDrawing& drawing, double above) const {
   const auto fit = [&](double width, double height) {
     return std::min({1.0, width / drawing.width, height / drawing.height});
   };
@@ -373,9 +373,23 @@ void PageFlow::Figure(const FigureDrawing& drawing) {
       fit(paper_.width - 2 * kSideMargin, paper_.height - kTopMargin - kBottomMargin);
   const double across =
       fit(paper_.height - 2 * kSideMargin, paper_.width - kTopMargin - kBottomMargin);
-  const double here = page_ == 0 ? 0 : fit(BodyWidth(), BodyBottom() - y_);
-  if (here < kFigureHereShare * std::max(upright, across))
-    StartPage(across > upright);
+  const double here = page_ == 0 ? 0 : fit(BodyWidth(), BodyBottom() - y_ - above);
+  return {here >= kFigureHereShare * std::max(upright, across), across > upright};
+}
+
+void PageFlow::KeepWithFigure(const FigureDrawing& drawing) {
+  const FigurePlace place =
+      PlaceOf(drawing, LineHeight(kSubsectionSize) + 5 * LineHeight(kTextSize) + 2 * kParagraphGap);
+  if (!place.here)
+    StartPage(place.across);
+}
+
+void PageFlow::Figure(const FigureDrawing& drawing) {
+  const auto fit = [&](double width, double height) {
+    return std::min({1.0, width / drawing.width, height / drawing.height});
+  };
+  if (const FigurePlace place = PlaceOf(drawing, 0); !place.here)
+    StartPage(place.across);
   const double scale = fit(BodyWidth(), BodyBottom() - y_);
   cairo_save(cairo_);
   cairo_translate(cairo_, kSideMargin + (BodyWidth() - drawing.width * scale) / 2, y_);

@@ -64,6 +64,10 @@ class PageFlow {
   // of its own, else on a new page, upright or across, whichever shows it
   // larger; never larger than drawn.
   void Figure(const FigureDrawing& drawing);
+  // Starts the page that Figure would start for the drawing, unless it fits
+  // below the text with room left above it for a heading and a few lines, so
+  // that they stay with the figure.
+  void KeepWithFigure(const FigureDrawing& drawing);
 
   int PageNumber() const {
     return page_;
@@ -79,6 +83,13 @@ class PageFlow {
   void Reserve(double height);
   double BodyWidth() const;
   double BodyBottom() const;
+  // Where a figure goes: below the text with `above` points more of text, or
+  // on a new page, upright or across.
+  struct FigurePlace {
+    bool here = false;
+    bool across = false;
+  };
+  FigurePlace PlaceOf(const FigureDrawing& drawing, double above) const;
   void WriteLines(const std::vector<std::string>& lines, double size, bool bold, bool mono,
                   double indent = 0);
 

@@ -36,6 +36,8 @@ void WriteTitlePage(PageFlow& flow, const ReviewInput& input,
                  " with the server's own tracing and the figures' own drawing code.");
   flow.Paragraph(input.figures.target ? "Target " + TargetText(*input.figures.target) + "."
                                       : "No target given: the figures of the lit field only.");
+  if (input.figures.cone)
+    flow.Paragraph("Cone of the projection lens " + ConeText(*input.figures.cone) + ".");
   flow.Subsection("Sign-off");
   TextTable signatures;
   signatures.rows.push_back({"Role", "Name", "Signature", "Date"});
@@ -69,7 +71,7 @@ TextTable FiguresTable(const ReviewInput& input) {
   TextTable table;
   table.rows.push_back({"Key", "Value", "What it is"});
   table.rightAligned = {false, true, false};
-  for (const MeritFigure* figure : MeritFiguresFor(input.figures.target.has_value()))
+  for (const MeritFigure* figure : MeritFiguresFor(input.figures.Sources()))
     table.rows.push_back(
         {figure->key, FigureValueText(*figure, input.figures, *input.report), figure->description});
   return table;
@@ -86,8 +88,24 @@ void WriteResults(PageFlow& flow, const ReviewInput& input) {
        HeatMapFiguresOf(*input.report, input.figures, "of " + FileName(input.sheetPath),
                         ScaleKind::kLinear, scale))
     flow.Figure(HeatMapDrawing(figure));
+  for (const ArrayLight& array : input.arrays) {
+    const std::string source =
+        "of " + FileName(input.sheetPath) + " up to surface " + std::to_string(array.surface);
+    const FigureDrawing drawing = HeatMapDrawing(
+        HeatMapFiguresOf(*array.report, array.figures, source, ScaleKind::kLinear,
+                         IrradianceScale(*array.report, array.figures, MapUnits::kShare))[0]);
+    flow.KeepWithFigure(drawing);
+    flow.Subsection("The light on surface " + std::to_string(array.surface) +
+                    (array.name.empty() ? "" : " (" + array.name + ")"));
+    flow.Paragraph(
+        "The train traced up to and including this lens array and binned there: the "
+        "arc images in its lenslets, whose edges are drawn over the map.");
+    flow.Figure(drawing);
+  }
   flow.Subsection("Figures of merit");
-  flow.Paragraph("'at least' marks a width measured to the edge of IXY: the field may be wider.");
+  flow.Paragraph(
+      "A value that is only a bound says so: a width measured to the edge of IXY is at "
+      "least that.");
   flow.Table(FiguresTable(input));
 }
 

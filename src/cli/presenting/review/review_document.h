@@ -3,6 +3,7 @@
 // The review document: one PDF that gathers what the other commands show of a
 // design, drawn by the same code, for the review at which it is signed.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@
 
 namespace illumtrace::cli {
 
+// The light on a lens array's surface: the train traced up to it and binned
+// there.
+struct ArrayLight {
+  int surface = 0;
+  std::string name;  // in column A of its row
+  std::unique_ptr<ResultReport> report;
+  ReportFigures figures;  // with the lenslets' grid
+};
+
 struct ReviewInput {
   std::string title;
   std::string sheetPath;
@@ -27,7 +37,8 @@ struct ReviewInput {
   std::vector<std::string> warnings;  // as check gives them
   const TrainLayout* layout = nullptr;
   const ResultReport* report = nullptr;
-  ReportFigures figures;
+  ReportFigures figures;  // on the target and in the cone given
+  std::vector<ArrayLight> arrays;
   std::optional<SearchHistory> optimize;
   std::optional<SweepTable> sweep;
   std::optional<ToleranceResults> tolerance;

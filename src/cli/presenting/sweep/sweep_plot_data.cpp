@@ -27,6 +27,13 @@ std::string FigureLabel(const MeritFigure& figure) {
   return figure.key + (unit.empty() ? "" : " (" + unit + ")");
 }
 
+// What the figure is taken on, after the title: ", on the target ..., in the
+// cone ..."; nothing with neither.
+std::string TakenOn(const SweepFigures& figures) {
+  const std::string takenOn = SweepFiguresTakenOn(figures);
+  return takenOn.empty() ? "" : ", " + takenOn;
+}
+
 // The step between neighbouring values of a cell, 1 for a single value.
 double StepOf(const std::vector<double>& values) {
   return values.size() > 1 ? std::fabs(values.back() - values.front()) / (values.size() - 1) : 2;
@@ -40,7 +47,7 @@ SweepCurve SweepCurveOf(const SweepPlan& plan, const SweepFigures& figures,
   const SweptCell& cell = plan.cells[0];
   const MeritFigure& shown = figures.Plotted();
   SweepCurve curve;
-  curve.title = FigureTitle(shown) + ", against " + cell.name;
+  curve.title = FigureTitle(shown) + ", against " + cell.name + TakenOn(figures);
   curve.xLabel = CellLabel(cell);
   curve.yLabel = FigureLabel(shown);
   curve.sheetX = cell.sheetValue;
@@ -59,7 +66,7 @@ SweepMap SweepMapOf(const SweepPlan& plan, const SweepFigures& figures,
   const SweptCell& up = plan.cells[1];
   const MeritFigure& shown = figures.Plotted();
   SweepMap map;
-  map.title = FigureTitle(shown) + ", over " + across.name + " and " + up.name;
+  map.title = FigureTitle(shown) + ", over " + across.name + " and " + up.name + TakenOn(figures);
   map.xLabel = CellLabel(across);
   map.yLabel = CellLabel(up);
   map.colourLabel = FigureLabel(shown);

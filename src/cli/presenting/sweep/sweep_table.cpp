@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/shared/number_text.h"
+#include "cli/shared/text_width.h"
 
 namespace illumtrace::cli {
 
@@ -20,26 +21,50 @@ constexpr std::string_view kShownOnTarget[] = {"ratio", "target.efficiency",
 constexpr std::string_view kShownOfField[] = {"ratio", "field.width_mm", "field.height_mm",
                                               "field.uniformity.min_max", "field.uniformity.cv"};
 
+// With `bounds`, the CSV's: a column KEY.bound after each figure that may be
+// only a bound.
 Cells Heading(const SweepPlan& plan, const SweepFigures& figures,
-              const std::vector<size_t>& columns) {
+              const std::vector<size_t>& columns, bool bounds) {
   Cells heading{"variant"};
   for (const SweptCell& cell : plan.cells) heading.push_back(cell.name);
-  for (const size_t column : columns) heading.emplace_back(figures.columns[column]->key);
+  for (const size_t column : columns) {
+    heading.emplace_back(figures.columns[column]->key);
+    if (bounds && MayBeBound(*figures.columns[column]))
+      heading.push_back(std::string(figures.columns[column]->key) + std::string(kBoundColumnSuffix));
+  }
   return heading;
 }
 
-Cells RowCells(const SweepPlan& plan, const SweepRow& row, const std::vector<size_t>& columns,
-               const std::function<std::string(double)>& number) {
+bool IsCensored(const SweepRow& row, size_t column) {
+  return column < row.censored.size() && row.censored[column] != 0;
+}
+
+Cells CsvCells(const SweepPlan& plan, const SweepFigures& figures, const SweepRow& row) {
   Cells cells{std::to_string(row.variant + 1)};
   const std::vector<int> indices = plan.ValueIndices(row.variant);
   for (size_t c = 0; c < plan.cells.size(); ++c) cells.push_back(plan.cells[c].texts[indices[c]]);
-  for (const size_t column : columns) cells.push_back(number(row.figures[column]));
+  for (size_t column = 0; column < figures.columns.size(); ++column) {
+    cells.push_back(ExactNumber(row.figures[column]));
+    if (MayBeBound(*figures.columns[column]))
+      cells.emplace_back(IsCensored(row, column) ? kAtLeastWord : "");
+  }
   return cells;
 }
 
-std::string TableNumber(double value) {
-  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+Cells TableCells(const SweepPlan& plan, const SweepRow& row, const std::vector<size_t>& columns) {
+  Cells cells{std::to_string(row.variant + 1)};
+  const std::vector<int> indices = plan.ValueIndices(row.variant);
+  for (size_t c = 0; c < plan.cells.size(); ++c) cells.push_back(plan.cells[c].texts[indices[c]]);
+  for (const size_t column : columns) {
+    const double value = row.figures[column];
+    cells.push_back(!std::isfinite(value) ? "-"
+                    : IsCensored(row, column)
+                        ? std::string(kAtLeastSign) + ShortNumber(value, 6)
+                        : ShortNumber(value, 6));
+  }
+  return cells;
 }
+
 
 }  // namespace
 
@@ -47,8 +72,8 @@ std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
                      const std::vector<SweepRow>& rows) {
   std::vector<size_t> columns(figures.columns.size());
   for (size_t column = 0; column < columns.size(); ++column) columns[column] = column;
-  std::vector<Cells> lines{Heading(plan, figures, columns)};
-  for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, columns, ExactNumber));
+  std::vector<Cells> lines{Heading(plan, figures, columns, true)};
+  for (const SweepRow& row : rows) lines.push_back(CsvCells(plan, figures, row));
   std::string csv;
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) csv += (c > 0 ? "," : "") + line[c];
@@ -70,15 +95,17 @@ std::vector<size_t> ShownSweepColumns(const SweepFigures& figures) {
 void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigures& figures,
                      const std::vector<SweepRow>& rows) {
   const std::vector<size_t> columns = ShownSweepColumns(figures);
-  std::vector<Cells> lines{Heading(plan, figures, columns)};
-  for (const SweepRow& row : rows) lines.push_back(RowCells(plan, row, columns, TableNumber));
+  if (const std::string takenOn = SweepFiguresTakenOn(figures); !takenOn.empty())
+    out << "Figures " << takenOn << "\n";
+  std::vector<Cells> lines{Heading(plan, figures, columns, false)};
+  for (const SweepRow& row : rows) lines.push_back(TableCells(plan, row, columns));
   std::vector<size_t> widths(lines[0].size(), 0);
   for (const Cells& line : lines) {
-    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
   }
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c)
-      out << std::string(widths[c] - line[c].size() + (c > 0 ? 2 : 0), ' ') << line[c];
+      out << std::string(widths[c] - DisplayWidth(line[c]) + (c > 0 ? 2 : 0), ' ') << line[c];
     out << "\n";
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "cli/reading/sheets/surface_types.h"
@@ -52,16 +53,33 @@ std::optional<double> CrossingHeight(double front, double back, double gap) {
 
 }  // namespace
 
-std::vector<CrossingLens> FindCrossingLenses(const SimulationModel& m) {
+std::vector<CrossingLens> FindLenses(const SimulationModel& m) {
   std::vector<CrossingLens> lenses;
   for (int s = 1; s < LastSurface(m); ++s) {
     if (!SurfaceTypeOf(m.STYPE[s]).refracts || !SurfaceTypeOf(m.STYPE[s + 1]).refracts ||
         !HoldsMedium(m, s))
       continue;
+    const int profile = m.CURV[s] != 0 ? s : s + 1;
     if (const auto height = CrossingHeight(m.CURV[s], m.CURV[s + 1], m.DIST[s]))
-      lenses.push_back({s, m.CURV[s] != 0 ? s : s + 1, *height, SagWithinRim(m.CURV[s], *height)});
+      lenses.push_back({s, profile, *height, SagWithinRim(m.CURV[s], *height)});
+    else
+      lenses.push_back({s, profile, std::numeric_limits<double>::infinity(), 0});
   }
   return lenses;
+}
+
+std::vector<CrossingLens> FindCrossingLenses(const SimulationModel& m) {
+  std::vector<CrossingLens> lenses = FindLenses(m);
+  std::erase_if(lenses, [](const CrossingLens& lens) { return std::isinf(lens.crossingHeight); });
+  return lenses;
+}
+
+double LensThickness(const SimulationModel& m, const CrossingLens& lens, double height) {
+  const auto sag = [height](double curv) {
+    const double rim = curv != 0 ? 1 / std::fabs(curv) : height;
+    return SagWithinRim(curv, std::min(height, rim));
+  };
+  return m.DIST[lens.front] + sag(m.CURV[lens.front + 1]) - sag(m.CURV[lens.front]);
 }
 
 std::vector<LensEdge> FindLensEdges(const std::vector<CrossingLens>& lenses,

@@ -33,6 +33,15 @@ struct CrossingLens {
 // thins toward an edge.
 std::vector<CrossingLens> FindCrossingLenses(const SimulationModel& m);
 
+// Every lens of the sheet's model, as FindCrossingLenses takes them, those whose
+// profiles never meet with a crossing height of infinity.
+std::vector<CrossingLens> FindLenses(const SimulationModel& m);
+
+// The axial distance between the two surfaces of the lens at a height on its
+// profile: DIST + sag(back) - sag(front), each sag taken no farther out than its
+// rim; below 0 beyond the crossing.
+double LensThickness(const SimulationModel& m, const CrossingLens& lens, double height);
+
 // A lens whose surfaces the rays meet at or above the height where they cross.
 struct LensEdge {
   CrossingLens lens;

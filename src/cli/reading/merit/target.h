@@ -2,12 +2,14 @@
 
 // The target: the rectangle on the last surface that the light is meant for
 // (a panel, a field stop), given as "--target WxH" or "--target WxH@X,Y" in mm,
-// centred at X, Y (0, 0 when not given) in IXY's frame.
+// centred at X, Y (0, 0 when not given) in IXY's frame. Every command that
+// takes it takes the projection lens's cone too (cone.h).
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "cli/reading/merit/cone.h"
 #include "cli/reading/merit/rectangle.h"
 #include "cli/shared/command_line.h"
 

@@ -24,6 +24,9 @@ TargetFigures FiguresOnTarget(const Histogram& ixy, double rayTotal, double rayP
   double least = 0;
   double most = 0;
   double sum = 0;
+  double corners = 0;
+  double edges = 0;
+  double centre = 0;
   for (int i = 0; i < kNinths; ++i) {
     for (int j = 0; j < kNinths; ++j) {
       Rectangle ninth{target.width / kNinths, target.height / kNinths, 0, 0};
@@ -33,10 +36,15 @@ TargetFigures FiguresOnTarget(const Histogram& ixy, double rayTotal, double rayP
       least = i == 0 && j == 0 ? irradiance : std::fmin(least, irradiance);
       most = std::fmax(most, irradiance);
       sum += irradiance;
+      // The ninths off the middle row or column: two of them a corner, one an edge's middle.
+      const int offMiddle = (i != 1) + (j != 1);
+      (offMiddle == 2 ? corners : offMiddle == 1 ? edges : centre) += irradiance;
     }
   }
   figures.ninePointMinOverMax = least / most;
   figures.ninePointMinOverMean = least / (sum / (kNinths * kNinths));
+  figures.cornerOverCentre = corners / 4 / centre;
+  figures.edgeOverCentre = edges / 4 / centre;
   figures.cells = SpreadOfCellsInside(ixy, target);
   return figures;
 }

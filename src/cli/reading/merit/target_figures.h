@@ -18,6 +18,10 @@ struct TargetFigures {
   // min/max and min/mean of the nine.
   double ninePointMinOverMax = 0;
   double ninePointMinOverMean = 0;
+  // The mean of the four corner ninths, and of the four ninths in the middle of
+  // the edges, each over the centre ninth.
+  double cornerOverCentre = 0;
+  double edgeOverCentre = 0;
   CellSpread cells;  // over the cells wholly on the target
 };
 

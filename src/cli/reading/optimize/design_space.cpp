@@ -71,11 +71,12 @@ std::vector<std::string> DesignSpace::ClippedStartNotes() const {
 }
 
 DesignSpace PlanDesignSpace(std::string sheet, const std::vector<VariedRange>& ranges,
-                            const SimulationModel& m, std::string_view realOnly) {
+                            const SimulationModel& m, const InputGrid* grid,
+                            std::string_view realOnly) {
   DesignSpace space;
   space.sheet = std::move(sheet);
   for (const VariedRange& range : ranges) {
-    SpaceCell cell{ReadVariedCell(range.place, range.name, m), range.low, range.high,
+    SpaceCell cell{ReadVariedCell(range.place, range.name, m, grid), range.low, range.high,
                    ResolutionOf(range.low, range.high)};
     if (cell.conversion == Conversion::kInteger)
       throw CommandError(cell.name + " (" + cell.meaning +

@@ -46,9 +46,11 @@ struct DesignSpace {
 // The space of the ranges' cells on the sheet whose bytes are given and which
 // the model holds as read. Throws CommandError with one line for a cell the
 // reader never reads for this sheet and for a whole-number cell, the latter
-// ending in `realOnly`: what the command does with real cells alone.
+// ending in `realOnly`: what the command does with real cells alone. The cells'
+// meanings name the surfaces from the grid's column A, when given.
 DesignSpace PlanDesignSpace(
     std::string sheet, const std::vector<VariedRange>& ranges, const SimulationModel& m,
+    const InputGrid* grid = nullptr,
     std::string_view realOnly = "optimize varies cells read as real numbers; sweep it instead");
 
 }  // namespace illumtrace::cli

@@ -8,8 +8,12 @@
 namespace illumtrace::cli {
 
 Evaluations::Evaluations(const DesignSpace& space, const SearchGoal& goal, Tracer tracer,
-                         Traced traced)
-    : space_(space), goal_(goal), tracer_(std::move(tracer)), traced_(std::move(traced)) {}
+                         Traced traced, Measure measure)
+    : space_(space),
+      goal_(goal),
+      tracer_(std::move(tracer)),
+      traced_(std::move(traced)),
+      measure_(std::move(measure)) {}
 
 const Evaluation& Evaluations::Evaluate(const std::vector<double>& design) {
   Evaluation evaluation;
@@ -17,12 +21,14 @@ const Evaluation& Evaluations::Evaluate(const std::vector<double>& design) {
   evaluation.texts = space_.TextsOf(evaluation.values);
   if (const auto known = known_.find(evaluation.texts); known != known_.end())
     return known->second;
-  const std::optional<std::string> report = tracer_(space_.VariantSheet(evaluation.texts));
+  const std::string sheet = space_.VariantSheet(evaluation.texts);
+  const std::optional<std::string> report = tracer_(sheet);
   if (!report)
     throw Interrupted();
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(*report, *parsed);
-  evaluation.score = ScoreOf(goal_, *parsed);
+  const VariantMeasures measures = measure_ ? measure_(sheet) : VariantMeasures{};
+  evaluation.score = ScoreOf(goal_, *parsed, measures.View());
   const Evaluation& kept = known_.emplace(evaluation.texts, std::move(evaluation)).first->second;
   tracedHere_.push_back(kept.texts);
   if (!best_ || IsBetter(goal_, kept.score, known_.at(*best_).score)) {

@@ -13,6 +13,7 @@
 
 #include "cli/reading/optimize/design_space.h"
 #include "cli/reading/optimize/search_goal.h"
+#include "cli/reading/variants/variant_measures.h"
 
 namespace illumtrace::cli {
 
@@ -28,8 +29,11 @@ class Evaluations {
   using Tracer = std::function<std::optional<std::string>(const std::string& sheet)>;
   // Told after each design traced here.
   using Traced = std::function<void(const Evaluation& evaluation)>;
+  // What was measured of the variant sheet just traced, beyond its report.
+  using Measure = std::function<VariantMeasures(const std::string& sheet)>;
 
-  Evaluations(const DesignSpace& space, const SearchGoal& goal, Tracer tracer, Traced traced);
+  Evaluations(const DesignSpace& space, const SearchGoal& goal, Tracer tracer, Traced traced,
+              Measure measure = {});
 
   // The evaluation of the design as written: known, or traced now. Throws
   // Interrupted when an interrupt stopped the trace, and what the tracer
@@ -64,6 +68,7 @@ class Evaluations {
   const SearchGoal& goal_;
   Tracer tracer_;
   Traced traced_;
+  Measure measure_;
   std::map<std::vector<std::string>, Evaluation> known_;
   std::vector<std::vector<std::string>> tracedHere_;
   std::optional<std::vector<std::string>> best_;

@@ -24,18 +24,25 @@ struct Constraint {
   // "target.nine_point.min_max >= 0.8"
   std::string Text() const;
   // How far a value of the figure lies on the wrong side of the bound: 0 when
-  // it meets it; not a number for a value that is not one.
-  double Violation(double value) const;
+  // it meets it; not a number for a value that is not one. A value that is
+  // only a lower bound of the figure (`censored`: at least this) never meets an
+  // upper bound on it, as the figure may lie anywhere above: it misses by
+  // value - bound above the bound, and by what cannot be said (not a number)
+  // below it.
+  double Violation(double value, bool censored = false) const;
 };
 
 // Parses "KEY>=V" or "KEY<=V" (V a finite number) for a command with or without
 // a target. Throws UsageError for a malformed constraint, an unknown key (with
 // the keys there are) or a key that needs a target the command has not.
 Constraint ParseConstraint(std::string_view text, bool withTarget);
+Constraint ParseConstraint(std::string_view text, const FigureSources& sources);
 
 // The goal, the constraints and the figures every evaluation records.
 struct SearchGoal {
   std::optional<Rectangle> target;
+  std::optional<Cone> cone;
+  FigureSources sources;  // what the figures are taken over
   const MeritFigure* goal = nullptr;
   bool minimize = false;
   std::vector<Constraint> constraints;
@@ -45,26 +52,35 @@ struct SearchGoal {
   double GoalOf(const std::vector<double>& figures) const;
   // Each constraint's figure among the columns' values.
   double ConstrainedOf(const std::vector<double>& figures, size_t constraint) const;
+  // Whether the score's value of the constraint's figure is only a lower bound.
+  bool ConstrainedIsBound(const struct Score& score, size_t constraint) const;
 };
 
 // The goal of the key (maximised unless `minimize`), with the constraints'
 // texts, for a command with or without a target. Throws UsageError.
 SearchGoal ChooseSearchGoal(const std::optional<Rectangle>& target, std::string_view goalKey,
                             bool minimize, const std::vector<std::string>& constraints);
+// The same over the sources of the figures (the target's among them).
+SearchGoal ChooseSearchGoal(const std::optional<Rectangle>& target, const FigureSources& sources,
+                            std::string_view goalKey, bool minimize,
+                            const std::vector<std::string>& constraints);
 
 // What one design scores: every figure, the goal and how far it misses the
 // constraints.
 struct Score {
   std::vector<double> figures;  // in the order of the goal's columns
+  std::vector<char> censored;   // by column: the figure is only a lower bound (at least)
   double goal = 0;              // not a number where the report gives none
   double violation = 0;         // summed over the constraints; not a number where one is none
   bool feasible = false;        // every constraint met (a figure not a number meets none)
 };
 
 // The score of the figures, given in the order of the goal's columns.
-Score ScoreOfFigures(const SearchGoal& goal, std::vector<double> figures);
-// The score of a report.
-Score ScoreOf(const SearchGoal& goal, const ResultReport& report);
+Score ScoreOfFigures(const SearchGoal& goal, std::vector<double> figures,
+                     std::vector<char> censored = {});
+// The score of a report, with what was measured as it was traced.
+Score ScoreOf(const SearchGoal& goal, const ResultReport& report,
+              const TracedMeasures& measures = {});
 
 // Whether the first score is the better design: one that meets the constraints
 // beats one that does not; of two that meet them, the higher goal (the lower

@@ -22,7 +22,8 @@ std::string WithoutSpaces(std::string text) {
 
 // The goal that the summary's heading names: "Optimisation of SHEET: maximise
 // KEY (...)", "  on the target ...", "  subject to KEY >= V".
-SearchGoal GoalOfSummary(const std::string& summary, bool withTarget, const std::string& what) {
+SearchGoal GoalOfSummary(const std::string& summary, const FigureSources& sources,
+                         const std::optional<Rectangle>& target, const std::string& what) {
   std::istringstream lines(summary);
   std::string heading;
   std::getline(lines, heading);
@@ -42,11 +43,10 @@ SearchGoal GoalOfSummary(const std::string& summary, bool withTarget, const std:
     if (line.starts_with(kSubject))
       constraints.push_back(WithoutSpaces(line.substr(kSubject.size())));
   }
-  std::optional<Rectangle> target;
-  if (withTarget)
-    target = Rectangle{};
   try {
-    return ChooseSearchGoal(target, key, minimize, constraints);
+    return ChooseSearchGoal(
+        sources.target ? target.value_or(Rectangle{}) : std::optional<Rectangle>(), sources, key,
+        minimize, constraints);
   } catch (const UsageError& error) {
     throw CommandError(what + ": " + error.what());
   }
@@ -55,14 +55,17 @@ SearchGoal GoalOfSummary(const std::string& summary, bool withTarget, const std:
 }  // namespace
 
 SearchHistory ReadSearchHistory(const std::string& folder, const std::string& sheet,
-                                const SimulationModel& m) {
+                                const SimulationModel& m, const std::optional<Rectangle>& target,
+                                const std::optional<Cone>& cone) {
   SearchHistory history;
   const std::string summaryPath = folder + "/summary.txt";
   history.summary = ReadFileBytes(summaryPath, "optimisation's summary", kSummaryLimit);
   const VariantTableFile file = ReadVariantTable(folder + "/history.csv", "optimisation's history",
                                                  "evaluation", {"feasible"}, m);
-  history.goal =
-      GoalOfSummary(history.summary, file.withTarget, "the optimisation's summary " + summaryPath);
+  history.goal = GoalOfSummary(history.summary, file.sources, target,
+                               "the optimisation's summary " + summaryPath);
+  if (file.sources.cone)
+    history.goal.cone = cone;
   if (file.figures != history.goal.columns)
     throw CommandError(file.what + " has other figures than its goal's");
   history.space.sheet = sheet;
@@ -74,20 +77,17 @@ SearchHistory ReadSearchHistory(const std::string& folder, const std::string& sh
     history.space.cells.push_back(cell);
   }
   const size_t cellCount = file.cells.size();
-  for (const std::vector<std::string>& row : file.rows) {
+  for (const VariantTableRow& row : file.rows) {
     Evaluation evaluation;
     for (size_t c = 0; c < cellCount; ++c) {
       SpaceCell& cell = history.space.cells[c];
-      const double value = CsvNumber(row[1 + c], file.what);
-      evaluation.texts.push_back(row[1 + c]);
+      const double value = CsvNumber(row.cells[c], file.what);
+      evaluation.texts.push_back(row.cells[c]);
       evaluation.values.push_back(value);
       cell.low = std::min(cell.low, value);
       cell.high = std::max(cell.high, value);
     }
-    std::vector<double> figures;
-    for (size_t c = 1 + cellCount; c + 1 < row.size(); ++c)
-      figures.push_back(CsvNumber(row[c], file.what));
-    evaluation.score = ScoreOfFigures(history.goal, std::move(figures));
+    evaluation.score = ScoreOfFigures(history.goal, row.figures, row.censored);
     std::vector<Evaluation>& traced = history.outcome.history;
     if (!history.outcome.best ||
         IsBetter(history.goal, evaluation.score, traced[*history.outcome.best].score))

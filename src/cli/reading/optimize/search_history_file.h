@@ -23,10 +23,12 @@ struct SearchHistory {
 };
 
 // Reads FOLDER/summary.txt and FOLDER/history.csv of an optimisation of the
-// sheet whose bytes are given and which the model holds as read. Throws
-// CommandError naming the file when one cannot be read or is not what an
-// optimisation writes.
+// sheet whose bytes are given and which the model holds as read, its figures
+// taken on the target and in the cone given, where it has figures of them.
+// Throws CommandError naming the file when one cannot be read or is not what
+// an optimisation writes.
 SearchHistory ReadSearchHistory(const std::string& folder, const std::string& sheet,
-                                const SimulationModel& m);
+                                const SimulationModel& m, const std::optional<Rectangle>& target,
+                                const std::optional<Cone>& cone);
 
 }  // namespace illumtrace::cli

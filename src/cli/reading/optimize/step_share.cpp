@@ -82,6 +82,8 @@ std::string PackStepShare(const StepShare& share) {
     packer.Texts(evaluation.texts);
     packer.Reals(evaluation.values);
     packer.Reals(evaluation.score.figures);
+    packer.Reals(std::vector<double>(evaluation.score.censored.begin(),
+                                     evaluation.score.censored.end()));
   }
   packer.Number(share.paths.size());
   for (const auto& [search, designs] : share.paths) {
@@ -105,7 +107,10 @@ StepShare UnpackStepShare(const std::string& bytes, const SearchGoal& goal) {
   for (Evaluation& evaluation : share.traced) {
     evaluation.texts = unpacker.Texts();
     evaluation.values = unpacker.Reals();
-    evaluation.score = ScoreOfFigures(goal, unpacker.Reals());
+    std::vector<double> figures = unpacker.Reals();
+    const std::vector<double> censored = unpacker.Reals();
+    evaluation.score = ScoreOfFigures(goal, std::move(figures),
+                                      std::vector<char>(censored.begin(), censored.end()));
   }
   share.paths.resize(unpacker.Number());
   for (auto& [search, designs] : share.paths) {

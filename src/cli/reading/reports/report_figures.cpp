@@ -1,8 +1,11 @@
 #include "cli/reading/reports/report_figures.h"
 
 #include <limits>
+#include <memory>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/number_text.h"
+#include "report/report_format.h"
 
 namespace illumtrace::cli {
 
@@ -13,6 +16,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using F = ReportFigures;
 using enum FigureUnit;
 using enum Better;
+using enum FigureNeeds;
 
 // clang-format off
 constexpr MeritFigure kFigures[] = {
@@ -35,6 +39,10 @@ constexpr MeritFigure kFigures[] = {
      [](const F& f) { return f.onTarget.ninePointMinOverMax; }},
     {"target.nine_point.min_mean", kRatio, kHigher, "min / mean of the nine ninths", true,
      [](const F& f) { return f.onTarget.ninePointMinOverMean; }},
+    {"target.corner_centre", kRatio, kHigher, "mean corner ninth / centre ninth", true,
+     [](const F& f) { return f.onTarget.cornerOverCentre; }},
+    {"target.edge_centre", kRatio, kHigher, "mean edge ninth / centre ninth", true,
+     [](const F& f) { return f.onTarget.edgeOverCentre; }},
     {"target.cells.min_max", kRatio, kHigher, "min / max of cells on target", true,
      [](const F& f) { return f.onTarget.cells.minOverMax; }},
     {"target.cells.min_mean", kRatio, kHigher, "min / mean of cells on target", true,
@@ -43,6 +51,13 @@ constexpr MeritFigure kFigures[] = {
      [](const F& f) { return f.onTarget.cells.coefficientOfVariation; }},
     {"target.peak_mean", kRatio, kLower, "peak / mean of cells on target", true,
      [](const F& f) { return f.onTarget.cells.peakOverMean; }},
+    {"target.cone_efficiency", kRatio, kHigher, "launched weight on target in cone", true,
+     [](const F& f) { return f.coneLightOnTarget / f.total; }, nullptr, kCone},
+    {"target.cone_share", kRatio, kHigher, "share of target's weight in cone", true,
+     [](const F& f) { return f.coneLightOnTarget / f.onTarget.weight; }, nullptr, kCone},
+
+    {"cone.efficiency", kRatio, kHigher, "launched weight in IXY and cone", false,
+     [](const F& f) { return f.coneLight / f.total; }, nullptr, kCone},
 
     {"field.width_mm", kMillimetre, kNeither, "field width at half plateau", false,
      [](const F& f) { return f.field.width; }, [](const F& f) { return f.field.alongX.open; }},
@@ -85,11 +100,27 @@ constexpr MeritFigure kFigures[] = {
      [](const F& f) { return f.iuvP.centroidV; }},
     {"iuv_p.rms_spread_rad", kRadian, kNeither, "rms spread, watched cell", false,
      [](const F& f) { return f.iuvP.rmsSpread; }},
+
+    {"lens.min_edge_mm", kMillimetre, kHigher, "least lens edge at its rays' reach", false,
+     [](const F& f) { return f.lenses->leastEdge; }, nullptr, kSheet},
+    {"lens.crossings", kCount, kLower, "lenses crossed below their rays", false,
+     [](const F& f) { return static_cast<double>(f.lenses->crossings); }, nullptr, kSheet},
+
+    {"array.fill", kRatio, kHigher, "lenslets lit above half plateau", false,
+     [](const F& f) { return f.array->lenslets > 0 ? static_cast<double>(f.array->lit) / f.array->lenslets : kNaN; },
+     nullptr, kLensArray},
 };
 // clang-format on
 
+std::string AllMeritFigureKeys() {
+  std::string keys;
+  for (const MeritFigure& figure : kFigures)
+    keys += (keys.empty() ? "" : ", ") + std::string(figure.key);
+  return keys;
+}
+
 TargetFigures NoTargetFigures() {
-  return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, {0, kNaN, kNaN, kNaN, kNaN}};
+  return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, {0, kNaN, kNaN, kNaN, kNaN}};
 }
 
 }  // namespace
@@ -98,6 +129,7 @@ const char* UnitText(FigureUnit unit) {
   switch (unit) {
     case kWeight:
     case kRatio:
+    case kCount:
       return "";
     case kMillimetre:
       return "mm";
@@ -109,7 +141,8 @@ const char* UnitText(FigureUnit unit) {
   return "";
 }
 
-ReportFigures FiguresOfReport(const ResultReport& report, const std::optional<Rectangle>& target) {
+ReportFigures FiguresOfReport(const ResultReport& report, const std::optional<Rectangle>& target,
+                              const TracedMeasures& measures) {
   ReportFigures figures;
   figures.total = report.RAY_TOTAL;
   figures.passed = report.RAY_PASSED;
@@ -122,7 +155,47 @@ ReportFigures FiguresOfReport(const ResultReport& report, const std::optional<Re
   figures.ixy = FiguresOfPositions(ixy);
   figures.iuv = FiguresOfDirections({report.IUV, report.BIN_UV});
   figures.iuvP = FiguresOfDirections({report.IUV_P, report.BIN_UV});
+  if (measures.cone != nullptr) {
+    figures.cone = measures.cone->cone();
+    // At the report's precision, as IXY is read: a cone that holds every binned
+    // direction gives the figures of IXY itself.
+    const auto reported = std::make_unique<double[][kCells]>(kCells);
+    for (int a = 0; a < kCells; ++a) {
+      for (int b = 0; b < kCells; ++b) {
+        std::string text;
+        AppendCell(text, measures.cone->Cells()[a][b]);
+        reported[a][b] = ParseNumberText<double>(text.substr(text.find_first_not_of(' ')))
+                             .value_or(kNaN);
+      }
+    }
+    const Histogram inCone{reported.get(), report.BIN_XY};
+    const LightSplit split = target ? SplitLight(inCone, *target) : LightSplit{kNaN, kNaN};
+    for (int a = 0; a < kCells; ++a) {
+      for (int b = 0; b < kCells; ++b) figures.coneLight += CellLight(inCone.cells[a][b]);
+    }
+    figures.coneLightOnTarget = split.inside;
+  }
+  if (measures.lenses != nullptr)
+    figures.lenses = *measures.lenses;
+  if (measures.lenslets != nullptr)
+    figures.array = FillOfLenslets(ixy, *measures.lenslets, figures.field.plateau);
   return figures;
+}
+
+bool MeritFigure::HasSources(const FigureSources& sources) const {
+  if (needsTarget && !sources.target)
+    return false;
+  switch (needs) {
+    case kReport:
+      return true;
+    case kCone:
+      return sources.cone;
+    case kSheet:
+      return sources.sheet;
+    case kLensArray:
+      return sources.lensArray;
+  }
+  return false;
 }
 
 std::span<const MeritFigure> MeritFigures() {
@@ -130,9 +203,13 @@ std::span<const MeritFigure> MeritFigures() {
 }
 
 std::vector<const MeritFigure*> MeritFiguresFor(bool withTarget) {
+  return MeritFiguresFor(FigureSources{withTarget});
+}
+
+std::vector<const MeritFigure*> MeritFiguresFor(const FigureSources& sources) {
   std::vector<const MeritFigure*> figures;
   for (const MeritFigure& figure : kFigures) {
-    if (withTarget || !figure.needsTarget)
+    if (figure.HasSources(sources))
       figures.push_back(&figure);
   }
   return figures;
@@ -147,12 +224,24 @@ const MeritFigure* FindMeritFigure(std::string_view key) {
 }
 
 const MeritFigure& MeritFigureNamed(std::string_view key, bool withTarget) {
+  return MeritFigureNamed(key, FigureSources{withTarget});
+}
+
+const MeritFigure& MeritFigureNamed(std::string_view key, const FigureSources& sources) {
   const MeritFigure* figure = FindMeritFigure(key);
   if (figure == nullptr)
     throw UsageError("unknown figure '" + std::string(key) + "'; choose one of " +
-                     MeritFigureKeys(true) + " (those of target. need --target WxH)");
-  if (figure->needsTarget && !withTarget)
+                     AllMeritFigureKeys() +
+                     " (those of target. need --target WxH, those of the cone --cone F#)");
+  if (figure->needsTarget && !sources.target)
     throw UsageError("the figure " + std::string(key) + " needs --target WxH");
+  if (!figure->HasSources(sources)) {
+    const char* why = figure->needs == kCone ? " needs --cone F# or --cone-deg HALF_ANGLE"
+                      : figure->needs == kSheet
+                          ? " needs a command that traces the sheet (trace, sweep, optimize)"
+                          : " needs a lens array as the last surface (trace --surface K)";
+    throw UsageError("the figure " + std::string(key) + why);
+  }
   return *figure;
 }
 

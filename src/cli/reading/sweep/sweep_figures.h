@@ -16,6 +16,7 @@ namespace illumtrace::cli {
 
 struct SweepFigures {
   std::optional<Rectangle> target;
+  std::optional<Cone> cone;
   std::vector<const MeritFigure*> columns;
   size_t plotted = 0;  // the index in columns of the figure to plot
 
@@ -29,6 +30,10 @@ struct SweepFigures {
   // Every column's figure of the report, in column order; not a number where
   // the histogram has no light.
   std::vector<double> ValuesOf(const ResultReport& report) const;
+  // The same with what was measured as the variant was traced, and for each
+  // column whether its value is only a lower bound.
+  void ValuesOf(const ResultReport& report, const TracedMeasures& measures,
+                std::vector<double>& values, std::vector<char>& censored) const;
 };
 
 // The figures of a sweep with or without a target, plotting the figure of the
@@ -37,5 +42,13 @@ struct SweepFigures {
 // has not.
 SweepFigures ChooseSweepFigures(const std::optional<Rectangle>& target,
                                 const std::optional<std::string>& plotted);
+// The same with the projection lens's cone, when given: its figures join.
+SweepFigures ChooseSweepFigures(const std::optional<Rectangle>& target,
+                                const std::optional<Cone>& cone,
+                                const std::optional<std::string>& plotted);
+
+// What the sweep's figures are taken on: "on the target 24 x 18 mm at x 0, y 0
+// mm, in the cone f/2.4 (half-angle 12.02°)"; "" with neither.
+std::string SweepFiguresTakenOn(const SweepFigures& figures);
 
 }  // namespace illumtrace::cli

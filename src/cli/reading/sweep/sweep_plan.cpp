@@ -30,10 +30,10 @@ std::string SweepPlan::VariantSheet(int64_t variant) const {
 }
 
 SweepPlan PlanSweep(std::string sheet, const std::vector<CellRange>& ranges,
-                    const SimulationModel& m) {
+                    const SimulationModel& m, const InputGrid* grid) {
   SweepPlan plan;
   plan.sheet = std::move(sheet);
-  for (const CellRange& range : ranges) plan.cells.push_back(SweepCell(range, m));
+  for (const CellRange& range : ranges) plan.cells.push_back(SweepCell(range, m, grid));
   return plan;
 }
 

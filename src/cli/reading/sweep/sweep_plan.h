@@ -30,7 +30,8 @@ struct SweepPlan {
 // Plans a sweep of the ranges' cells (one or two, see ParseCellRanges) over the
 // sheet's bytes, on the model the sheet was read into. Throws CommandError
 // (SweepCell) for a cell the sheet cannot sweep.
+// The cells' meanings name the surfaces from the grid's column A, when given.
 SweepPlan PlanSweep(std::string sheet, const std::vector<CellRange>& ranges,
-                    const SimulationModel& m);
+                    const SimulationModel& m, const InputGrid* grid = nullptr);
 
 }  // namespace illumtrace::cli

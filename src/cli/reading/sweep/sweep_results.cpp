@@ -18,10 +18,13 @@ SweepResults::SweepResults(const SweepPlan& plan, const SweepFigures& figures,
                            std::optional<std::string> folder)
     : plan_(plan), figures_(figures), folder_(std::move(folder)) {}
 
-void SweepResults::Add(int64_t variant, const std::string& report) {
+void SweepResults::Add(int64_t variant, const std::string& report,
+                       const TracedMeasures& measures) {
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(report, *parsed);
-  rows_[variant] = SweepRow{variant, figures_.ValuesOf(*parsed)};
+  SweepRow& row = rows_[variant];
+  row.variant = variant;
+  figures_.ValuesOf(*parsed, measures, row.figures, row.censored);
   if (!folder_)
     return;
   heldBack_[variant] = report;

@@ -16,6 +16,7 @@ namespace illumtrace::cli {
 struct SweepRow {
   int64_t variant = 0;
   std::vector<double> figures;
+  std::vector<char> censored;  // by figure: only a lower bound
 };
 
 // The stem of a variant's files in the output folder, numbered from 1 and as
@@ -30,9 +31,10 @@ class SweepResults {
   SweepResults(const SweepPlan& plan, const SweepFigures& figures,
                std::optional<std::string> folder);
 
-  // Takes a variant's report. Throws ReportFormatError when it is not one, and
-  // CommandError when a file cannot be written.
-  void Add(int64_t variant, const std::string& report);
+  // Takes a variant's report, with what was measured as it was traced. Throws
+  // ReportFormatError when it is not one, and CommandError when a file cannot
+  // be written.
+  void Add(int64_t variant, const std::string& report, const TracedMeasures& measures = {});
 
   // The variants taken so far.
   int64_t Done() const {

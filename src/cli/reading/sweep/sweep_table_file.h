@@ -21,10 +21,12 @@ struct SweepTable {
 };
 
 // Reads FOLDER/sweep.csv of a sweep of the sheet whose bytes are given and
-// which the model holds as read. Throws CommandError naming the file when it
-// cannot be read, is not a sweep's table or sweeps a cell the sheet does not
-// read.
+// which the model holds as read, its figures taken on the target and in the
+// cone given, where it has figures of them (the table names neither). Throws
+// CommandError naming the file when it cannot be read, is not a sweep's table
+// or sweeps a cell the sheet does not read.
 SweepTable ReadSweepTable(const std::string& folder, const std::string& sheet,
-                          const SimulationModel& m);
+                          const SimulationModel& m, const std::optional<Rectangle>& target,
+                          const std::optional<Cone>& cone);
 
 }  // namespace illumtrace::cli

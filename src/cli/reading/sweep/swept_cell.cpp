@@ -92,8 +92,8 @@ std::vector<double> RangeValues(const CellRange& range) {
   return values;
 }
 
-SweptCell SweepCell(const CellRange& range, const SimulationModel& m) {
-  SweptCell cell{ReadVariedCell(range.place, range.name, m), {}, {}};
+SweptCell SweepCell(const CellRange& range, const SimulationModel& m, const InputGrid* grid) {
+  SweptCell cell{ReadVariedCell(range.place, range.name, m, grid), {}, {}};
   cell.values = RangeValues(range);
   for (const double value : cell.values) {
     if (cell.conversion == Conversion::kInteger &&

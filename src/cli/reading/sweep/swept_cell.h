@@ -46,6 +46,7 @@ std::vector<double> RangeValues(const CellRange& range);
 // CommandError with one line when the reader never reads the cell for this
 // sheet, or when a whole-number cell would get a value that is not a whole
 // number of 32 bits.
-SweptCell SweepCell(const CellRange& range, const SimulationModel& m);
+SweptCell SweepCell(const CellRange& range, const SimulationModel& m,
+                    const InputGrid* grid = nullptr);
 
 }  // namespace illumtrace::cli

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/reading/variants/variant_measures.h"
 #include "cli/shared/interrupts.h"
 
 namespace illumtrace::cli {
@@ -40,7 +41,8 @@ class LeadingRank {
       currentShare_ = 0;
       if (!report)
         break;  // interrupted in the middle of the variant
-      results_.Add(variant, *report);
+      const VariantMeasures measures = MeasureVariant(tracer_, plan_.VariantSheet(variant), false);
+      results_.Add(variant, *report, measures.View());
       Receive();
       TakeInbox();
       ShowProgress();

@@ -49,7 +49,8 @@ ToleranceSpace PlanToleranceSpace(const std::string& sheet, std::vector<Toleranc
     }
     plan.cellsOf.push_back(std::move(cells));
   }
-  plan.space = PlanDesignSpace(sheet, ranges, m, "a tolerance moves cells read as real numbers");
+  plan.space =
+      PlanDesignSpace(sheet, ranges, m, nullptr, "a tolerance moves cells read as real numbers");
   plan.tolerances = std::move(tolerances);
   return plan;
 }

@@ -36,22 +36,39 @@ VariantTableFile ReadVariantTable(const std::string& path, const char* what,
                          "', which is neither a cell nor a figure of merit");
     table.cells.push_back(ReadVariedCell(*place, heading[column], m));
   }
+  // Each figure's column, and the column of its bound where it has one.
+  std::vector<std::pair<size_t, size_t>> figureColumns;
   for (; column < end; ++column) {
     const MeritFigure* figure = FindMeritFigure(heading[column]);
     if (figure == nullptr)
       throw CommandError(table.what + " has a column '" + heading[column] +
                          "' that is no figure of merit");
     table.figures.push_back(figure);
-    table.withTarget = table.withTarget || figure->needsTarget;
+    table.sources.target = table.sources.target || figure->needsTarget;
+    table.sources.cone = table.sources.cone || figure->needs == FigureNeeds::kCone;
+    table.sources.sheet = table.sources.sheet || figure->needs == FigureNeeds::kSheet;
+    table.sources.lensArray = table.sources.lensArray || figure->needs == FigureNeeds::kLensArray;
+    const bool bounded =
+        column + 1 < end &&
+        heading[column + 1] == std::string(figure->key) + std::string(kBoundColumnSuffix);
+    figureColumns.emplace_back(column, bounded ? column + 1 : 0);
+    if (bounded)
+      ++column;
   }
   for (size_t r = 1; r < rows.size(); ++r) {
-    if (rows[r].size() != heading.size())
+    const std::vector<std::string>& fields = rows[r];
+    if (fields.size() != heading.size())
       throw CommandError(table.what + ": line " + std::to_string(r + 1) + " has " +
-                         std::to_string(rows[r].size()) + " fields, not " +
+                         std::to_string(fields.size()) + " fields, not " +
                          std::to_string(heading.size()));
+    VariantTableRow& row = table.rows.emplace_back();
+    row.cells.assign(fields.begin() + 1, fields.begin() + 1 + table.cells.size());
+    for (const auto& [value, bound] : figureColumns) {
+      row.figures.push_back(CsvNumber(fields[value], table.what));
+      row.censored.push_back(bound != 0 && fields[bound] == kAtLeastWord);
+    }
+    row.trailing.assign(fields.begin() + end, fields.end());
   }
-  rows.erase(rows.begin());
-  table.rows = std::move(rows);
   return table;
 }
 

@@ -3,7 +3,8 @@
 // A table of variants as a sweep's sweep.csv and an optimisation's
 // history.csv hold it: a column of their numbers, a column for each varied
 // cell headed by its name, then a column for each figure of merit headed by
-// its key, and perhaps columns of the command's own after them.
+// its key (one that may be only a bound followed by KEY.bound, "at_least"
+// where it is), and perhaps columns of the command's own after them.
 
 #include <string>
 #include <vector>
@@ -14,14 +15,19 @@
 
 namespace illumtrace::cli {
 
+struct VariantTableRow {
+  std::vector<std::string> cells;  // the cells' texts
+  std::vector<double> figures;     // not a number where the field is empty
+  std::vector<char> censored;      // by figure: only a lower bound
+  std::vector<std::string> trailing;
+};
+
 struct VariantTableFile {
   std::string what;  // "the sweep's table PATH", for messages
   std::vector<VariedCell> cells;
   std::vector<const MeritFigure*> figures;
-  bool withTarget = false;  // some figure is on the target
-  // The rows below the heading, each with as many fields as the heading: the
-  // number, the cells' texts, the figures, the trailing columns.
-  std::vector<std::vector<std::string>> rows;
+  FigureSources sources;  // what the figures were taken over, as far as they tell
+  std::vector<VariantTableRow> rows;
 };
 
 // Reads the table at the path, whose heading starts with `firstHeading` and

@@ -12,8 +12,8 @@
 
 namespace illumtrace::cli {
 
-VariantTracer::VariantTracer(unsigned threads)
-    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)) {}
+VariantTracer::VariantTracer(unsigned threads, std::optional<Cone> cone)
+    : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)), cone_(cone) {}
 
 VariantTracer::~VariantTracer() {
   std::error_code ignored;
@@ -36,6 +36,10 @@ std::optional<std::string> VariantTracer::Trace(const std::string& sheet,
   options.team = &team_;
   options.onLaunchPointDone = onLaunchPointDone;
   options.stop = &InterruptRequested();
+  if (cone_) {
+    coneLight_ = std::make_unique<ConeLight>(*cone_, *model_);
+    options.onRayAdded = [this](const RayOutcome& ray) { coneLight_->Add(ray); };
+  }
   switch (RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options)) {
     case RunStatus::kStopped:
       return std::nullopt;

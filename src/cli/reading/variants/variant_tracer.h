@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/reading/merit/cone.h"
 #include "model/simulation_model.h"
 #include "run/trace_launch_points.h"
 #include "run/tracer_team.h"
@@ -16,8 +17,9 @@ namespace illumtrace::cli {
 // reports pass through a scratch folder of its own, removed at the end.
 class VariantTracer {
  public:
-  // Throws CommandError when the scratch folder cannot be made.
-  explicit VariantTracer(unsigned threads);
+  // Throws CommandError when the scratch folder cannot be made. With a cone,
+  // each run measures the light inside it as it adds its rays.
+  explicit VariantTracer(unsigned threads, std::optional<Cone> cone = std::nullopt);
   ~VariantTracer();
   VariantTracer(const VariantTracer&) = delete;
   VariantTracer& operator=(const VariantTracer&) = delete;
@@ -28,6 +30,11 @@ class VariantTracer {
   std::optional<std::string> Trace(const std::string& sheet,
                                    const LaunchPointDone& onLaunchPointDone = {});
 
+  // The light inside the cone of the sheet traced last; null without a cone.
+  const ConeLight* LastConeLight() const {
+    return coneLight_.get();
+  }
+
  private:
   // A path in the scratch folder.
   std::string PathOf(const char* name) const;
@@ -35,6 +42,8 @@ class VariantTracer {
   std::string folder_;
   TracerTeam team_;
   std::unique_ptr<SimulationModel> model_ = std::make_unique<SimulationModel>();
+  std::optional<Cone> cone_;
+  std::unique_ptr<ConeLight> coneLight_;
 };
 
 }  // namespace illumtrace::cli

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/reading/sheets/read_cells.h"
 #include "cli/reading/sheets/surface_cells.h"
 #include "cli/shared/exit_status.h"
 
@@ -26,58 +27,14 @@ std::string WhyNeverRead(const CellPlace& place, const SimulationModel& m) {
   return "it is free for labels";
 }
 
-std::string SurfaceName(int s) {
-  return s == 0 ? "the source row" : "surface " + std::to_string(s);
-}
-
-// What the reader takes from a cell it reads.
-std::string CellMeaning(const CellPlace& place) {
-  for (const ParameterCell& cell : kParameterCells) {
-    if (cell.row == place.row && cell.column == place.column)
-      return cell.name;
-  }
-  const int s = place.row - kSourceRow;
-  for (const SurfaceColumn& column : kSurfaceColumns) {
-    if (column.column == place.column)
-      return std::string(column.name) + " of " + SurfaceName(s);
-  }
-  return "index " + std::to_string(place.column - kFirstIndexColumn + 1) + " of " + SurfaceName(s);
-}
-
-// The unit of a cell the reader reads, and the value it reads from the sheet.
-std::string CellUnit(const CellPlace& place, const SimulationModel& m) {
-  for (const ParameterCell& cell : kParameterCells) {
-    if (cell.row == place.row && cell.column == place.column)
-      return cell.unit;
-  }
-  for (const SurfaceColumn& column : kSurfaceColumns) {
-    if (column.column == place.column)
-      return SurfaceCellUnit(m, place.row - kSourceRow, column.name);
-  }
-  return "";
-}
-
-double CellValue(const CellPlace& place, const SimulationModel& m) {
-  for (const ParameterCell& cell : kParameterCells) {
-    if (cell.row == place.row && cell.column == place.column)
-      return ParameterValue(m, cell);
-  }
-  const int s = place.row - kSourceRow;
-  for (const SurfaceColumn& column : kSurfaceColumns) {
-    if (column.column == place.column)
-      return SurfaceValue(m, column, s);
-  }
-  return m.RIDX[place.column - kFirstIndexColumn][s];
-}
-
 }  // namespace
 
 VariedCell ReadVariedCell(const CellPlace& place, const std::string& name,
-                          const SimulationModel& m) {
-  const std::optional<Conversion> conversion = CellConversion(m, place.row, place.column);
-  if (!conversion)
+                          const SimulationModel& m, const InputGrid* grid) {
+  const std::optional<ReadCell> cell = ReadCellAt(place, m, grid);
+  if (!cell)
     throw CommandError(name + " is never read for this sheet: " + WhyNeverRead(place, m));
-  return {place, name, CellMeaning(place), CellUnit(place, m), CellValue(place, m), *conversion};
+  return {place, name, cell->meaning, cell->unit, cell->value, cell->conversion};
 }
 
 std::string IneffectiveCellWarning(const VariedCell& cell, const SimulationModel& m) {

@@ -40,6 +40,8 @@ TEST(WriteFiguresOfMerit, ListsEveryFigureByKeyUnderItsHeading) {
             "    target.irradiance_mean     0.75 1/mm\xc2\xb2     weight per mm\xc2\xb2 on target\n"
             "    target.nine_point.min_max  0.063          min / max of the nine ninths\n"
             "    target.nine_point.min_mean 0.250          min / mean of the nine ninths\n"
+            "    target.corner_centre       0.063          mean corner ninth / centre ninth\n"
+            "    target.edge_centre         0.250          mean edge ninth / centre ninth\n"
             "    target.cells.min_max       1.000          min / max of cells on target\n"
             "    target.cells.min_mean      1.000          min / mean of cells on target\n"
             "    target.cells.cv            0.000          CV of cells on target\n"
@@ -88,8 +90,17 @@ TEST(QuantitiesOf, SettingsThenEveryFigureThereIs) {
   EXPECT_TRUE(std::isnan(plain.back().value)) << "IUV_P holds no ray";
   const std::vector<ReportQuantity> onTarget =
       QuantitiesOf(*report, FiguresOfReport(*report, Rectangle{2, 2, 3, 0}));
-  EXPECT_EQ(onTarget.size(), 4 + MeritFigures().size());
+  EXPECT_EQ(onTarget.size(), 4 + MeritFiguresFor(true).size());
   EXPECT_EQ(onTarget[7].name, "target.efficiency");
+  for (const ReportQuantity& quantity : onTarget) EXPECT_FALSE(quantity.atLeast) << quantity.name;
+
+  // Lit to the map's edges, the field's width and height are only bounds.
+  for (auto& column : report->IXY)
+    for (double& cell : column) cell = 1;
+  for (const ReportQuantity& quantity : QuantitiesOf(*report, FiguresOfReport(*report)))
+    EXPECT_EQ(quantity.atLeast,
+              quantity.name == "field.width_mm" || quantity.name == "field.height_mm")
+        << quantity.name;
 }
 
 }  // namespace

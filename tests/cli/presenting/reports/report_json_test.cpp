@@ -41,17 +41,34 @@ TEST(ReportJson, EveryFigureNestedByItsKeyAndNullWhereNotANumber) {
   EXPECT_EQ(json["iuv_p"]["rms_spread_rad"], nullptr) << "IUV_P holds no ray";
   EXPECT_EQ(json["files"], Json::array({"a-IXY.png"}));
   size_t figuresFound = 0;
-  for (const MeritFigure& figure : MeritFigures()) {
+  for (const MeritFigure* figure : MeritFiguresFor(true)) {
     std::string pointer = "/";
-    pointer += figure.key;
+    pointer += figure->key;
     std::replace(pointer.begin(), pointer.end(), '.', '/');
     figuresFound += json.contains(Json::json_pointer(pointer)) ? 1 : 0;
   }
-  EXPECT_EQ(figuresFound, MeritFigures().size());
+  EXPECT_EQ(figuresFound, MeritFiguresFor(true).size());
+  EXPECT_FALSE(json.contains("cone")) << "no cone, no figures of it";
 
   const Json plain = Json::parse(ReportJson("r", *report, FiguresOfReport(*report), {}));
   EXPECT_FALSE(plain.contains("target")) << "no target, no figures on it";
   EXPECT_FALSE(plain.contains("target_mm"));
+}
+
+// Light in every cell: the field reaches the map's edges, and its width and
+// height are only bounds, which JSON keeps; the other figures stay numbers.
+TEST(ReportJson, KeepsAFigureThatIsOnlyABoundAsOne) {
+  auto report = std::make_unique<ResultReport>();
+  report->RAY_TOTAL = 1681;
+  report->RAY_PASSED = 1681;
+  report->BIN_XY = 1;
+  report->BIN_UV = 0.01;
+  for (auto& column : report->IXY)
+    for (double& cell : column) cell = 1;
+  const Json json = Json::parse(ReportJson("r", *report, FiguresOfReport(*report), {}));
+  EXPECT_EQ(json["field"]["width_mm"], Json({{"value", 41.0}, {"bound", "at_least"}}));
+  EXPECT_EQ(json["field"]["height_mm"]["bound"], "at_least");
+  EXPECT_EQ(json["field"]["centre_x_mm"], 0.0);
 }
 
 TEST(ComparisonJson, BothReportsTheirDifferencesAndTheVerdict) {

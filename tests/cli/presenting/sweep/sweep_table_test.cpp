@@ -27,7 +27,7 @@ SweepPlan PlanOf(const std::vector<std::string>& options) {
 
 // A row whose figures are 0.1, 1.1, 2.1, ... in column order, the ratio not a number.
 SweepRow RowOf(const SweepFigures& figures, int64_t variant) {
-  SweepRow row{variant, {}};
+  SweepRow row{variant, {}, {}};
   for (size_t f = 0; f < figures.columns.size(); ++f) row.figures.push_back(f + 0.1 + variant);
   row.figures[figures.IndexOf("ratio")] = kNaN;
   return row;
@@ -39,7 +39,13 @@ TEST(ChooseSweepFigures, TargetFiguresOnlyWithATarget) {
   EXPECT_EQ(plain.IndexOf("target.efficiency"), plain.columns.size());
   const SweepFigures onTarget = ChooseSweepFigures(Rectangle{24, 18, 0, 0}, std::nullopt);
   EXPECT_EQ(onTarget.Plotted().key, std::string("target.efficiency"));
-  EXPECT_EQ(onTarget.columns.size(), MeritFigures().size());
+  EXPECT_EQ(onTarget.columns.size(), MeritFiguresFor(true).size());
+  EXPECT_EQ(onTarget.IndexOf("target.cone_efficiency"), onTarget.columns.size());
+  const SweepFigures inCone =
+      ChooseSweepFigures(Rectangle{24, 18, 0, 0}, Cone{0.2, 0}, "target.cone_efficiency");
+  EXPECT_EQ(inCone.Plotted().key, std::string("target.cone_efficiency"));
+  EXPECT_LT(inCone.IndexOf("cone.efficiency"), inCone.columns.size());
+  EXPECT_THROW(ChooseSweepFigures(std::nullopt, "cone.efficiency"), UsageError);
   EXPECT_EQ(ChooseSweepFigures(std::nullopt, "field.width_mm").Plotted().key,
             std::string("field.width_mm"));
   EXPECT_THROW(ChooseSweepFigures(std::nullopt, "target.spill"), UsageError);
@@ -51,7 +57,8 @@ TEST(SweepTable, CsvHasEveryFigureAndTheTerminalTheMainOnes) {
   const SweepFigures figures = ChooseSweepFigures(std::nullopt, "ixy.peak");
   const std::vector<SweepRow> rows{RowOf(figures, 0), RowOf(figures, 2)};
   const std::string csv = SweepCsv(plan, figures, rows);
-  EXPECT_TRUE(csv.starts_with("variant,C20,total,passed,ratio,field.width_mm,field.height_mm,"))
+  EXPECT_TRUE(csv.starts_with("variant,C20,total,passed,ratio,field.width_mm,field.width_mm.bound,"
+                              "field.height_mm,field.height_mm.bound,field.centre_x_mm,"))
       << csv;
   EXPECT_NE(csv.find(",iuv_p.rms_spread_rad\r\n"), std::string::npos);
   EXPECT_NE(csv.find("\r\n1,0.5,0.1,1.1,,3.1,"), std::string::npos) << csv;
@@ -66,6 +73,17 @@ TEST(SweepTable, CsvHasEveryFigureAndTheTerminalTheMainOnes) {
             "field.uniformity.cv  ixy.peak");
   EXPECT_NE(table.str().find("\n      1  0.5      -             3.1"), std::string::npos)
       << table.str();
+
+  // A field lit to the map's edge: its width only a bound, said in both.
+  SweepRow wide = RowOf(figures, 0);
+  wide.censored.assign(figures.columns.size(), 0);
+  wide.censored[figures.IndexOf("field.width_mm")] = 1;
+  EXPECT_NE(SweepCsv(plan, figures, {wide}).find("\r\n1,0.5,0.1,1.1,,3.1,at_least,4.1,,"),
+            std::string::npos);
+  std::ostringstream bounded;
+  WriteSweepTable(bounded, plan, figures, {wide});
+  EXPECT_NE(bounded.str().find("\n      1  0.5      -            \u22653.1"), std::string::npos)
+      << bounded.str();
 }
 
 TEST(SweepTable, PlotsNameTheCellAndTheFigureAndLeaveGaps) {
@@ -79,7 +97,7 @@ TEST(SweepTable, PlotsNameTheCellAndTheFigureAndLeaveGaps) {
   EXPECT_EQ(curve.y[3], 4.1);
   EXPECT_DOUBLE_EQ(curve.xRange.low, 10 - 0.9);
   EXPECT_DOUBLE_EQ(curve.yRange.high, 4.1 + 0.15);
-  EXPECT_EQ(curve.xLabel, "C20: DIST of the source row (mm)");
+  EXPECT_EQ(curve.xLabel, "C20: DIST of the source row to surface 1 (mm)");
   EXPECT_EQ(curve.yLabel, "passed");
   EXPECT_EQ(curve.title, "Weight counted in IXY (RAY_PASSED), against C20");
   EXPECT_EQ(curve.sheetX, 25) << "the sheet's own value";
@@ -101,7 +119,7 @@ TEST(SweepTable, PlotsNameTheCellAndTheFigureAndLeaveGaps) {
   EXPECT_EQ(map.yRange.high, 1.5);
   EXPECT_EQ(map.colourRange.low, 1.1);
   EXPECT_EQ(map.colourRange.high, 12.1);
-  EXPECT_EQ(map.yLabel, "B20: CURV of the source row");
+  EXPECT_EQ(map.yLabel, "B20: CURV of the source row, unused by its type");
   EXPECT_EQ(map.sheetX, 25);
   EXPECT_EQ(map.sheetY, 0);
 }

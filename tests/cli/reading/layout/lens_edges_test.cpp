@@ -1,4 +1,5 @@
 #include "cli/reading/layout/lens_edges.h"
+#include "cli/reading/layout/lens_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,35 @@ TEST(LensEdges, KeepsQuietWhenTheLensIsThickEnoughOrAnApertureStopsTheRays) {
   stopped[0].dist = 10;
   stopped.insert(stopped.begin() + 1, Row(6, 0, 10, 1, 2));
   EXPECT_TRUE(FindLensEdgeWarnings(ReadRows(p, stopped)).empty());
+}
+
+// The edges as figures: the lens's thickness at its rays' height, with the
+// warnings' rays, negative where the surfaces cross below them.
+TEST(LensEdges, GiveTheThinnestEdgeAndTheCrossingsAsFigures) {
+  const SheetParameters p = LampParameters(0.1, 0.45);
+  struct Case {
+    double thickness;
+    int crossings;
+    bool positive;
+  };
+  for (const Case& c : {Case{2, 1, false}, Case{12, 0, true}}) {
+    SCOPED_TRACE(c.thickness);
+    const SheetReading sheet = ReadRows(p, FilledLens(c.thickness));
+    const LensFigures figures = MeasureLensFigures(sheet);
+    ASSERT_EQ(figures.lenses.size(), 1u);
+    const LensEdgeFigure& lens = figures.lenses[0];
+    EXPECT_EQ(figures.crossings, c.crossings);
+    EXPECT_EQ(lens.crossed, c.crossings == 1);
+    EXPECT_EQ(figures.leastEdge > 0, c.positive);
+    EXPECT_EQ(figures.leastEdge, lens.edge);
+    // Two spheres of radius 20 mm, DIST apart: the edge at height h.
+    const double sag = 20 - std::sqrt(400 - lens.rayHeight * lens.rayHeight);
+    EXPECT_NEAR(lens.edge, c.thickness - 2 * sag, 1e-9);
+    EXPECT_EQ(lens.name, "surfaces 1 \"Lens front\" and 2 \"Lens back\"");
+  }
+  const LensFigures none = MeasureLensFigures(ReadRows(p, Lens(Row(1, 0.05, 2), Row(1, -0.05, 30))));
+  EXPECT_TRUE(none.lenses.empty()) << "no medium between the surfaces";
+  EXPECT_TRUE(std::isnan(none.leastEdge));
 }
 
 TEST(LensEdges, TheRunsRaysReachAtLeastAsFarAsTheDrawnOnes) {

@@ -98,6 +98,39 @@ TEST(FiguresOnTarget, EdgeCellsCountByTheirAreaOnTheTarget) {
   EXPECT_DOUBLE_EQ(CellShareBetween(0, 20, -1, 1), 0) << "a cell of no width holds nothing";
 }
 
+// A 9 x 9 mm target on 1 mm cells: each ninth is 3 x 3 whole cells. The
+// corner and edge figures are the means of the four corner ninths and of the
+// four edge-middle ninths, each over the centre ninth.
+TEST(FiguresOnTarget, CornerAndEdgeNinthsOverTheCentre) {
+  struct Case {
+    const char* what;
+    double corner;  // the corner ninths' cells
+    double edge;    // the edge-middle ninths' cells
+    double centre;
+    double cornerOverCentre;
+    double edgeOverCentre;
+  };
+  const Case cases[] = {
+      {"flat", 2, 2, 2, 1, 1},
+      {"dim corners", 1, 2, 2, 0.5, 1},
+      {"dim edges, bright centre", 1, 2, 4, 0.25, 0.5},
+      {"dark centre", 1, 1, 0, INFINITY, INFINITY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto map = std::make_unique<Cells>();
+    for (int a = 16; a <= 24; ++a) {
+      for (int b = 16; b <= 24; ++b) {
+        const int off = (a < 19 || a > 21) + (b < 19 || b > 21);
+        map->values[a][b] = off == 2 ? c.corner : off == 1 ? c.edge : c.centre;
+      }
+    }
+    const TargetFigures f = FiguresOnTarget({map->values, 1}, 100, 100, {9, 9, 0, 0});
+    EXPECT_DOUBLE_EQ(f.cornerOverCentre, c.cornerOverCentre);
+    EXPECT_DOUBLE_EQ(f.edgeOverCentre, c.edgeOverCentre);
+  }
+}
+
 TEST(FiguresOnTarget, DarkTargetHasNoUniformity) {
   auto map = std::make_unique<Cells>();
   const TargetFigures f = FiguresOnTarget({map->values, 1}, 0, 0, {4, 4, 0, 0});

@@ -41,7 +41,8 @@ TEST(DesignSpace, WritesEachValueAtItsCellsResolutionWithinTheBounds) {
   EXPECT_EQ(space.start, std::vector<double>{15});
   ASSERT_EQ(space.ClippedStartNotes().size(), 1u);
   EXPECT_EQ(space.ClippedStartNotes()[0],
-            "C21 (DIST of surface 1) is 7 in the sheet, below its bounds: the search starts at 15");
+            "C21 (DIST of surface 1, unused after the last surface) is 7 in the sheet, below its "
+            "bounds: the search starts at 15");
 }
 
 TEST(DesignSpace, KeepsTheSheetsOwnValueAsItIs) {

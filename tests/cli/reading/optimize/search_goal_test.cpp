@@ -27,6 +27,39 @@ TEST(SearchGoal, ReadsConstraintsOnTheFiguresByKey) {
     EXPECT_THROW(ParseConstraint(bad, false), UsageError) << bad;
 }
 
+// A field lit to the map's edge is "at least" its width: a lower bound meets
+// a lower bound on the figure where it proves it, and an upper bound never.
+TEST(SearchGoal, MeetsAConstraintOnABoundOnlyWhereTheBoundProvesIt) {
+  struct Case {
+    const char* constraint;
+    double value;
+    bool censored;
+    double violation;  // not a number: cannot be judged
+  };
+  const Case cases[] = {
+      {"field.width_mm<=26", 41, false, 15},  {"field.width_mm<=26", 41, true, 15},
+      {"field.width_mm<=26", 20, false, 0},   {"field.width_mm<=26", 20, true, kNaN},
+      {"field.width_mm>=30", 41, true, 0},    {"field.width_mm>=30", 20, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.constraint) + (c.censored ? ", at least " : ", ") +
+                 std::to_string(c.value));
+    const double violation = ParseConstraint(c.constraint, false).Violation(c.value, c.censored);
+    if (std::isnan(c.violation))
+      EXPECT_TRUE(std::isnan(violation));
+    else
+      EXPECT_EQ(violation, c.violation);
+  }
+  // The score reads the bound from its figures and meets no upper bound with it.
+  const SearchGoal goal = ChooseSearchGoal(std::nullopt, "ratio", false, {"field.width_mm<=26"});
+  std::vector<double> figures(goal.columns.size(), 20);
+  std::vector<char> censored(goal.columns.size(), 0);
+  EXPECT_TRUE(ScoreOfFigures(goal, figures, censored).feasible);
+  for (size_t c = 0; c < goal.columns.size(); ++c)
+    censored[c] = goal.columns[c]->key == std::string("field.width_mm");
+  EXPECT_FALSE(ScoreOfFigures(goal, figures, censored).feasible);
+}
+
 TEST(SearchGoal, PrefersDesignsThatMeetTheConstraintsThenTheGoal) {
   SearchGoal goal = ChooseSearchGoal(std::nullopt, "ratio", false, {"ixy.peak>=1"});
   const auto score = [&goal](double ratio, double peak) {
@@ -65,7 +98,10 @@ TEST(SearchGoal, SharesEvaluationsBetweenProcessesExactly) {
   share.interrupted = true;
   std::vector<double> figures(goal.columns.size(), 0.1 + 0.2);
   figures[1] = kNaN;
-  share.traced.push_back({{25.8731, 1.5}, {"25.8731", "1.5"}, ScoreOfFigures(goal, figures)});
+  std::vector<char> censored(goal.columns.size(), 0);
+  censored[2] = 1;
+  share.traced.push_back(
+      {{25.8731, 1.5}, {"25.8731", "1.5"}, ScoreOfFigures(goal, figures, censored)});
   share.paths.push_back({2, {{"25.8731", "1.5"}, {"25", ""}}});
   share.best.emplace(std::vector<std::string>{"25.8731", "1.5"}, std::string("a\0b", 3));
   const StepShare back = UnpackStepShare(PackStepShare(share), goal);
@@ -75,6 +111,7 @@ TEST(SearchGoal, SharesEvaluationsBetweenProcessesExactly) {
   EXPECT_EQ(back.traced[0].texts, share.traced[0].texts);
   EXPECT_EQ(back.traced[0].score.figures[0], 0.1 + 0.2);
   EXPECT_TRUE(std::isnan(back.traced[0].score.figures[1]));
+  EXPECT_EQ(back.traced[0].score.censored, censored) << "the bounds go with the figures";
   EXPECT_FALSE(back.traced[0].score.feasible);
   EXPECT_EQ(back.paths, share.paths);
   EXPECT_EQ(back.best, share.best);

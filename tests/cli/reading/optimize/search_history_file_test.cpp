@@ -51,7 +51,8 @@ TEST(SearchHistoryFile, ReadsTheGoalAndFindsTheSameBest) {
     testing::WriteFile(folder / "summary.txt",
                        SearchSummary("lamp.txt", space, goal, {SearchMethod::kLocal, 4}, outcome));
     testing::WriteFile(folder / "history.csv", HistoryCsv(space, goal, outcome.history));
-    const SearchHistory read = ReadSearchHistory(folder.path().string(), "", *m);
+    const SearchHistory read =
+        ReadSearchHistory(folder.path().string(), "", *m, Rectangle{24, 18, 0, 0}, std::nullopt);
     EXPECT_EQ(read.goal.goal, goal.goal);
     EXPECT_EQ(read.goal.minimize, c.minimize);
     ASSERT_EQ(read.goal.constraints.size(), c.constraints.size());
@@ -71,7 +72,8 @@ TEST(SearchHistoryFile, RefusesASummaryOfNoSearch) {
   testing::TempFolder folder;
   testing::WriteFile(folder / "summary.txt", "Sweep of lamp.txt\n");
   testing::WriteFile(folder / "history.csv", "evaluation,C21,ratio,feasible\r\n1,16,0.5,yes\r\n");
-  EXPECT_THROW(ReadSearchHistory(folder.path().string(), "", *m), CommandError);
+  EXPECT_THROW(ReadSearchHistory(folder.path().string(), "", *m, std::nullopt, std::nullopt),
+               CommandError);
 }
 
 }  // namespace

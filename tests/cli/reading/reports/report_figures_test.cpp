@@ -15,6 +15,7 @@
 #include "cli/reading/sheets/cell_names.h"
 #include "cli/reading/variants/cell_edit.h"
 #include "cli/shared/exit_status.h"
+#include "run/run_simulation.h"
 
 namespace illumtrace::cli {
 namespace {
@@ -37,8 +38,12 @@ TEST(MeritFigures, KeysAreUniqueAndNestWithoutClashing) {
     for (const std::string& other : keys)
       EXPECT_FALSE(other.starts_with(key + ".")) << key << " and " << other;
   }
-  EXPECT_EQ(MeritFiguresFor(true).size(), MeritFigures().size());
-  EXPECT_EQ(MeritFiguresFor(false).size(), MeritFigures().size() - 10);
+  const FigureSources all{true, true, true, true};
+  EXPECT_EQ(MeritFiguresFor(all).size(), MeritFigures().size());
+  EXPECT_EQ(MeritFiguresFor(true).size(), MeritFigures().size() - 6) << "cone, lens and array";
+  EXPECT_EQ(MeritFiguresFor(false).size(), MeritFigures().size() - 6 - 12);
+  EXPECT_THROW(MeritFigureNamed("target.cone_share", true), UsageError) << "needs --cone";
+  EXPECT_EQ(MeritFigureNamed("target.cone_share", all).needs, FigureNeeds::kCone);
   EXPECT_EQ(MeritFigureNamed("field.uniformity.cv", false).unit, FigureUnit::kRatio);
   EXPECT_THROW(MeritFigureNamed("target.efficiency", false), UsageError);
   EXPECT_THROW(MeritFigureNamed("fwhm-x", true), UsageError);
@@ -58,9 +63,13 @@ TEST(FiguresOfReport, TargetFiguresAreNotANumberWithoutATarget) {
   EXPECT_EQ(FindMeritFigure("target.efficiency")->of(onTarget), 0.5);
 }
 
-// The figures on a 24 x 18 mm panel of the example sheet edited in a cell or
-// two, traced with the server's code.
-ReportFigures FiguresOfExample(const std::vector<std::pair<const char*, const char*>>& edits) {
+using Edits = std::vector<std::pair<const char*, const char*>>;
+
+// The figures on a panel (24 x 18 mm unless given) of the example sheet edited
+// in a cell or two, traced with the server's code, and in the cone when given,
+// measured as the run adds its rays.
+ReportFigures FiguresOfExample(const Edits& edits, const std::optional<Cone>& cone = std::nullopt,
+                               const Rectangle& panel = {24, 18, 0, 0}) {
   std::string sheet = ReadFile(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
   for (const auto& [name, text] : edits) {
     const std::optional<CellPlace> place = ParseCellName(name);
@@ -68,9 +77,21 @@ ReportFigures FiguresOfExample(const std::vector<std::pair<const char*, const ch
   }
   TempFolder folder;
   WriteFile(folder / "IN_FM.txt", sheet);
+  auto m = std::make_unique<SimulationModel>();
+  std::optional<ConeLight> light;
+  RunOptions options;
+  if (cone) {
+    light.emplace(*cone, *m);
+    options.onRayAdded = [&light](const RayOutcome& ray) { light->Add(ray); };
+  }
+  const std::string reportPath = folder / "OUT_M.XLS";
+  EXPECT_EQ(RunSimulation(*m, (folder / "IN_FM.txt").c_str(), reportPath.c_str(), options),
+            RunStatus::kCompleted);
   const auto report = std::make_unique<ResultReport>();
-  ParseReport(testing::ReportOfRunSimulation(folder / "IN_FM.txt", folder), *report);
-  return FiguresOfReport(*report, Rectangle{24, 18, 0, 0});
+  ParseReport(ReadFile(reportPath), *report);
+  TracedMeasures measures;
+  measures.cone = light ? &*light : nullptr;
+  return FiguresOfReport(*report, panel, measures);
 }
 
 double Figure(const ReportFigures& figures, const char* key) {
@@ -103,6 +124,44 @@ TEST(ExampleVariants, ExampleReadsBetterThanItsBrokenVariants) {
   EXPECT_GT(plate.field.width, 28);
   // The transmitted ratio alone would prefer the plate.
   EXPECT_GT(Figure(plate, "ratio"), Figure(example, "ratio"));
+}
+
+// The projection lens accepts only the light in its cone: a lamp out of focus
+// spreads the directions and loses there, and a cone that holds every binned
+// direction takes all the light on the target.
+TEST(ExampleInTheCone, ReadsWorseOutOfFocusAndAllOfTheTargetInAWideCone) {
+  const Cone f24 = ParseConeFNumber("f/2.4");
+  const ReportFigures example = FiguresOfExample({}, f24);
+  const ReportFigures defocused = FiguresOfExample({{"C20", "12"}}, f24);
+  EXPECT_GT(Figure(example, "target.cone_efficiency"),
+            Figure(defocused, "target.cone_efficiency"));
+  EXPECT_LT(Figure(example, "target.cone_efficiency"), Figure(example, "target.efficiency"));
+  EXPECT_GT(Figure(example, "cone.efficiency"), Figure(example, "target.cone_efficiency"));
+
+  const ReportFigures wide = FiguresOfExample({}, ParseConeDegrees("90"));
+  EXPECT_EQ(Figure(wide, "target.cone_efficiency"), Figure(wide, "target.efficiency"));
+  EXPECT_EQ(Figure(wide, "target.cone_share"), 1);
+  EXPECT_EQ(Figure(wide, "target.efficiency"), Figure(example, "target.efficiency"))
+      << "the cone changes no other figure";
+}
+
+// Redesigned for a 14.2 x 10.7 mm panel by the condenser alone (its radii, its
+// thickness and the distance to the panel, C26, C27 and B26, B27), a design
+// found for the most light on the panel trades angle for area: its rays spread
+// wider than those of one found for the most light on the panel inside the
+// cone. Judged by target.efficiency the first is best; in the cone it is not.
+TEST(ExampleInTheCone, TheRedesignForTheSmallPanelIsNoLongerBestInTheCone) {
+  const Cone f24 = ParseConeFNumber("f/2.4");
+  const Rectangle panel{14.2, 10.7, 0, 0};
+  const ReportFigures forArea = FiguresOfExample(
+      {{"B26", "0.0201915"}, {"B27", "-0.007879"}, {"C26", "28.7525"}, {"C27", "51.678"}}, f24,
+      panel);
+  const ReportFigures forCone = FiguresOfExample(
+      {{"B26", "0.0082658"}, {"B27", "-0.0152253"}, {"C26", "12.2119"}, {"C27", "72.21"}}, f24,
+      panel);
+  EXPECT_GT(Figure(forArea, "target.efficiency"), Figure(forCone, "target.efficiency") + 0.1);
+  EXPECT_GT(Figure(forArea, "iuv.rms_spread_rad"), Figure(forCone, "iuv.rms_spread_rad"));
+  EXPECT_LT(Figure(forArea, "target.cone_efficiency"), Figure(forCone, "target.cone_efficiency"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A sweep's table read back from the bytes its writer gives: every row at the
-// values of its cells, a sweep cut short by an interrupt too.
+// values of its cells with its figures and bounds, a sweep cut short by an
+// interrupt too.
 #include "cli/reading/sweep/sweep_table_file.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,21 @@ TEST(SweepTableFile, EveryRowComesBackAtItsCellsValuesWithItsFigures) {
     SCOPED_TRACE(traced);
     std::vector<SweepRow> rows;
     for (int64_t v = 0; v < traced; ++v) {
-      SweepRow row{v, std::vector<double>(figures.columns.size(), 0.25 * v)};
+      SweepRow row{v, std::vector<double>(figures.columns.size(), 0.25 * v),
+                   std::vector<char>(figures.columns.size(), 0)};
       row.figures[1] = NAN;
+      // The field's width, measured to the map's edge in every other variant.
+      row.censored[figures.IndexOf("field.width_mm")] = v % 2;
       rows.push_back(row);
     }
     testing::TempFolder folder;
     testing::WriteFile(folder / "sweep.csv", SweepCsv(plan, figures, rows));
-    const SweepTable table = ReadSweepTable(folder.path().string(), "", *m);
+    const SweepTable table =
+        ReadSweepTable(folder.path().string(), "", *m, Rectangle{24, 18, 0, 0}, std::nullopt);
     ASSERT_EQ(table.plan.cells.size(), 2u);
     EXPECT_EQ(table.plan.cells[1].name, "C4");
     EXPECT_EQ(table.figures.Plotted().key, std::string("target.efficiency"));
+    EXPECT_EQ(table.figures.columns, figures.columns);
     ASSERT_EQ(table.rows.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
       const std::vector<int> written = plan.ValueIndices(rows[r].variant);
@@ -44,6 +50,7 @@ TEST(SweepTableFile, EveryRowComesBackAtItsCellsValuesWithItsFigures) {
         EXPECT_EQ(table.plan.cells[c].values[read[c]], plan.cells[c].values[written[c]]);
       EXPECT_EQ(table.rows[r].figures[0], rows[r].figures[0]);
       EXPECT_TRUE(std::isnan(table.rows[r].figures[1]));
+      EXPECT_EQ(table.rows[r].censored, rows[r].censored);
     }
   }
 }
@@ -68,7 +75,7 @@ TEST(SweepTableFile, RefusesWhatNoSweepWrites) {
     testing::TempFolder folder;
     testing::WriteFile(folder / "sweep.csv", c.csv);
     try {
-      ReadSweepTable(folder.path().string(), "", *m);
+      ReadSweepTable(folder.path().string(), "", *m, std::nullopt, std::nullopt);
       ADD_FAILURE() << "read";
     } catch (const CommandError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();

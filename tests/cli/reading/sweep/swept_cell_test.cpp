@@ -86,7 +86,7 @@ TEST(SweptCell, SweepsOnlyCellsTheReaderReads) {
   EXPECT_EQ(count.conversion, Conversion::kInteger);
   EXPECT_EQ(count.meaning, "NSURF");
   EXPECT_EQ(count.texts, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  EXPECT_EQ(SweepCell(ParseCellRange("I22=1.5:1.7:3"), *m).meaning, "index 1 of surface 2");
+  EXPECT_EQ(SweepCell(ParseCellRange("I22=1.5:1.7:3"), *m).meaning, "index 1 behind surface 2");
 }
 
 TEST(SweptCell, GridsRunThroughTheFirstCellSlowest) {
