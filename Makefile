@@ -24,16 +24,17 @@ PREFIX := /usr/local
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
   openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev libssl-dev
-TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils poppler-utils
+TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils libmpfr-dev poppler-utils
 # LibreOffice Calc and the locales' sources, for the reference front end's
-# headless tests (examples/frontend/).
-FRONTEND_PACKAGES := libreoffice-calc locales
+# headless tests (examples/frontend/); the font of the report's Japanese labels
+# and the tools that read the sheets it prints.
+FRONTEND_PACKAGES := libreoffice-calc locales fonts-ipaexfont-gothic poppler-utils
 TEST_PACKAGES := $(BUILD_PACKAGES) $(TEST_LIBRARIES) $(FRONTEND_PACKAGES)
 FUZZ_PACKAGES := $(BUILD_PACKAGES) $(TEST_LIBRARIES) clang-14 libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
 # The Windows server needs only the cross compiler; its tests run under Wine, with
 # GoogleTest built from Debian's sources.
-WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGES := cmake ninja-build make g++-mingw-w64-x86-64-posix dpkg-dev xz-utils
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine64 googletest
 REQUIRE := tools/require-packages
 
@@ -42,8 +43,11 @@ REQUIRE := tools/require-packages
 # after `make test` rebuilds them too.
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 COMPILE := cmake --build $(BUILD_DIR) --parallel $(JOBS)
-WINDOWS_CONFIGURE := cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# The Windows server's mathematics comes from LLVM's C library, fetched once and
+# cached by tools/fetch-windows-math.
+WINDOWS_CONFIGURE := libc=$$(tools/fetch-windows-math) && \
+  cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DILLUMTRACE_LLVM_LIBC=$$libc
 WINDOWS_COMPILE := cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 
 .PHONY: all build test-build sanitize windows windows-test-build test demo bench fuzz install \

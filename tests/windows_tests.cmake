@@ -31,3 +31,8 @@ foreach(subsystem control report)
   add_dependencies(${name} illumtrace-server wine_prefix)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endforeach()
+
+# The server's mathematics alone, for the Linux build's test that weighs it against
+# MPFR (tests/math/windows_math_test.cpp).
+add_executable(illumtrace-math-values math/math_values_windows.cpp)
+target_link_libraries(illumtrace-math-values PRIVATE illumtrace_model)

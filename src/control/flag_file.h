@@ -14,9 +14,10 @@ inline constexpr const char* kFlagName = "flag.txt";
 int ReadFlag(const std::filesystem::path& path);
 
 // Replaces the flag with the one command byte. The byte is written over the first
-// byte in place and the file is then cut to that byte, so a reader never finds
-// the file empty (only a file created here is empty for a moment). False when the
-// byte cannot be written, the file cannot be cut or closed.
+// byte in place and a longer file is then cut to that byte, so a reader never
+// finds the file empty (only a file created here is empty for a moment), nor a
+// flag of one byte any longer. False when the byte cannot be written, the file
+// cannot be cut or closed.
 bool WriteFlag(const std::filesystem::path& path, char command);
 
 }  // namespace illumtrace

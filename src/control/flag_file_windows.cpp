@@ -39,10 +39,15 @@ bool WriteFlag(const std::filesystem::path& path, char command) {
   HANDLE flag = OpenFlag(path, GENERIC_WRITE, OPEN_ALWAYS);
   if (flag == INVALID_HANDLE_VALUE)
     return false;
+  // A flag of one byte, the usual one, is only written over: cutting it would not
+  // change it, and Wine cuts a file by writing a zero after the cut first, which a
+  // reader would see as a second byte. A longer flag is cut after the byte.
+  LARGE_INTEGER size{};
+  const bool sized = GetFileSizeEx(flag, &size);
   // A file just opened is written from its first byte on.
   DWORD length = 0;
-  const bool written = WriteFile(flag, &command, 1, &length, nullptr) && length == 1;
-  const bool cut = written && SetEndOfFile(flag);
+  const bool written = sized && WriteFile(flag, &command, 1, &length, nullptr) && length == 1;
+  const bool cut = written && (size.QuadPart <= 1 || SetEndOfFile(flag));
   const bool closed = CloseHandle(flag);
   return written && cut && closed;
 }

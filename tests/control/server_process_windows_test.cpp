@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,35 @@ TEST_F(ServerProcessWindowsTest, AnswersAsSoonAsTheFlagChanges) {
   EXPECT_EQ(server->WaitForExit(), 0);
 }
 
+// A front end polling the flag as fast as it can, while the server answers 2,000
+// times, finds one byte, or the empty file of its own write, at every moment.
+TEST_F(ServerProcessWindowsTest, TheFlagHoldsOneByteWhileTheServerAnswers) {
+  const auto server = StartIdleServer();
+  std::atomic<bool> answering{true};
+  int polls = 0;
+  std::vector<std::string> longer;
+  std::thread poller([&] {
+    while (answering) {
+      std::string flag = Flag();
+      ++polls;
+      if (flag.size() > 1 && longer.size() < 5)
+        longer.push_back(std::move(flag));
+    }
+  });
+  int answers = 0;
+  for (bool answered = true; answered && answers < 2000; answers += answered) {
+    const bool run = answers % 2 == 0;
+    SetFlag(run ? "1" : "3");
+    answered = WaitUntil([&] { return Flag() == (run ? "2" : "0"); }, seconds(60), milliseconds(0));
+  }
+  answering = false;
+  poller.join();
+  EXPECT_EQ(answers, 2000);
+  EXPECT_TRUE(longer.empty()) << longer.front().size() << " bytes, in " << polls << " polls";
+  SetFlag("Z");
+  EXPECT_EQ(server->WaitForExit(), 0);
+}
+
 // Every fixture report, and the report of a missing sheet (zero totals, the ratio
 // 0/0 written as Linux writes it), in a folder named in Japanese. A folder in the
 // sheet's place reads as a missing sheet.
@@ -272,8 +302,9 @@ TEST_F(ServerProcessWindowsTest, WritesTheLinuxReportsInAFolderNamedInJapanese) 
   ASSERT_TRUE(WaitForFlag("2"));
   EXPECT_TRUE(Report() == empty);
   fs::remove(folder_ / "IN_FM.txt");
-  for (const char* name : {"closed-aperture", "lamp-in-ellipsoid-through-aperture",
-                           "lamp-in-paraboloid", "launch-state-only", "refracting-plane"})
+  for (const char* name :
+       {"closed-aperture", "hundred-surfaces", "lamp-in-ellipsoid-through-aperture",
+        "lamp-in-paraboloid", "launch-state-only", "refracting-plane"})
     ExpectFixtureReport(name);
   SetFlag("Z");
   EXPECT_EQ(server->WaitForExit(), 0);

@@ -1,14 +1,11 @@
 // The Windows server of the Windows build (make windows), run under Wine in a
 // folder of this machine as it runs in the spreadsheet's folder on Windows: its
 // reports are this build's, byte for byte, the illumtrace command reads them, and
-// it ends when its folder is removed. Skipped without a Windows build; make test
-// makes one.
-#include <fcntl.h>
+// it ends when its folder is removed. Skipped without a Windows build, as in the
+// sanitizer build.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -22,10 +19,13 @@
 
 #include "bench/bench_sheets.h"
 #include "cli/reading/reports/result_report.h"
+#include "cli/reading/variants/cell_edit.h"
+#include "input/cell_map.h"
 #include "run/run_simulation.h"
 #include "support/scratch_folder.h"
 #include "support/sheet_text.h"
 #include "support/wait_until.h"
+#include "support/wine_program.h"
 
 namespace illumtrace {
 namespace {
@@ -33,9 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-const fs::path kWindowsBuild = ILLUMTRACE_WINDOWS_BUILD;
-const fs::path kWine = ILLUMTRACE_WINE;
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -57,9 +54,8 @@ std::string FirstDifference(const std::string& windows, const std::string& linux
 class WineServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (kWindowsBuild.empty() || !fs::exists(Server()) || !fs::exists(kWine) ||
-        !fs::exists(kWindowsBuild / "wine-prefix"))
-      GTEST_SKIP() << "no Windows build with its Wine prefix to test; make test gives one";
+    if (const std::string missing = WithoutWine(kServer); !missing.empty())
+      GTEST_SKIP() << missing;
     fs::create_directory(folder_);
   }
 
@@ -70,23 +66,12 @@ class WineServerTest : public ::testing::Test {
     }
   }
 
-  static fs::path Server() {
-    return kWindowsBuild / "bin" / "illumtrace-server.exe";
-  }
+  static constexpr const char* kServer = "illumtrace-server.exe";
 
   // Starts the Windows server under Wine in the folder, and waits for its "0". What
   // Wine itself may say is left out.
   void StartIdleServer() {
-    server_ = fork();
-    if (server_ == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      if (quiet < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0 || chdir(folder_.c_str()) != 0)
-        _exit(127);
-      setenv("WINEPREFIX", (kWindowsBuild / "wine-prefix").c_str(), 1);
-      setenv("WINEDEBUG", "-all", 1);
-      execl(kWine.c_str(), kWine.c_str(), Server().c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    server_ = StartUnderWine(kServer, {}, folder_);
     ASSERT_GT(server_, 0);
     ASSERT_TRUE(WaitForFlag("0"));
   }
@@ -113,8 +98,10 @@ class WineServerTest : public ::testing::Test {
   pid_t server_ = 0;
 };
 
-// The example sheet, every fixture sheet, the benchmark's sheets and a missing
-// sheet (zero totals, and a ratio of 0/0).
+// The example sheet, and the example with a last polar angle of 1e12 rad, whose
+// sines and cosines need the angle reduced by multiples of 2 pi to the last bit;
+// every fixture sheet, the hundred-surface one among them; the benchmark's sheets
+// and a missing sheet (zero totals, and a ratio of 0/0).
 TEST_F(WineServerTest, WritesThisBuildsReportsWhichTheCommandReads) {
   const fs::path sheets = scratch_.path() / "sheets";
   fs::create_directory(sheets);
@@ -125,8 +112,13 @@ TEST_F(WineServerTest, WritesThisBuildsReportsWhichTheCommandReads) {
     if (entry.path().string().ends_with(".IN_FM.txt"))
       cases.emplace_back(entry.path().filename().string(), entry.path());
   }
+  const fs::path example = cases.back().second;
+  const ParameterCell& lastAngle = *FindParameterCell("FAN_TH1");
+  const std::string farAngle =
+      cli::ReplaceCellText(FileBytes(example), lastAngle.row, lastAngle.column, "1e12");
   for (const auto& [name, text] : {std::pair{"reflector lamp", ReflectorLampSheet()},
-                                   std::pair{"one launch point", FullFanSheet()}}) {
+                                   std::pair{"one launch point", FullFanSheet()},
+                                   std::pair{"example to 1e12 rad", farAngle}}) {
     WriteFile(sheets / name, text);
     cases.emplace_back(name, sheets / name);
   }

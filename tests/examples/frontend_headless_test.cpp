@@ -2,22 +2,28 @@
 // run headless against the real server in English and in German (where the
 // office writes numbers with decimal commas): its Run saves the Input sheet
 // so that the server reads the example sheet, and loads the report as
-// numbers, with the figures of merit of the target from illumtrace view.
-// Skipped where LibreOffice is not installed.
+// numbers, with the figures of merit of the target from illumtrace view, which
+// its printed Results sheet shows in full. Skipped where LibreOffice is not
+// installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "cli/reading/variants/cell_edit.h"
 
 namespace illumtrace {
 namespace {
@@ -51,6 +57,55 @@ std::string TotalsOf(const std::string& report) {
   return totals;
 }
 
+bool PdfToolsInstalled() {
+  return std::system(
+             "command -v pdftotext > /dev/null 2>&1 && command -v pdfinfo > /dev/null 2>&1") == 0;
+}
+
+// The words of a PDF's text, as pdftotext gives it.
+std::set<std::string> PrintedWords(const std::string& pdf, const TempFolder& scratch) {
+  std::istringstream text(RunProgram("pdftotext", Quoted(pdf) + " -", scratch).out);
+  return {std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()};
+}
+
+int PdfPages(const std::string& pdf, const TempFolder& scratch) {
+  const std::string info = RunProgram("pdfinfo", Quoted(pdf), scratch).out;
+  const size_t pages = info.find("Pages:");
+  return pages == std::string::npos ? -1 : std::atoi(info.c_str() + pages + 6);
+}
+
+// Every figure of merit of the report on the example's target, by the key the
+// figures registry names it with, and its value as the sheet shows it: six
+// decimals, with the locale's decimal sign.
+std::vector<std::pair<std::string, std::string>> Figures(const std::string& report,
+                                                         const std::string& decimalSign,
+                                                         const TempFolder& scratch) {
+  const auto json = nlohmann::json::parse(
+      cli::testing::RunTool("view " + Quoted(report) + " --target 24x18 --json", scratch).out);
+  std::istringstream table(cli::testing::RunTool("help figures", scratch).out);
+  std::vector<std::pair<std::string, std::string>> figures;
+  bool started = false;
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (started && !key.empty()) {
+      std::string path = "/" + key;
+      std::replace(path.begin(), path.end(), '.', '/');
+      const auto pointer = nlohmann::json::json_pointer(path);
+      if (json.contains(pointer) && json[pointer].is_number()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", json[pointer].get<double>());
+        std::string shown = text;
+        shown.replace(shown.find('.'), 1, decimalSign);
+        figures.emplace_back(key, shown);
+      }
+    }
+    started = started || key == "KEY";
+  }
+  return figures;
+}
+
 struct LocaleCase {
   const char* locale;
   const char* decimalSign;
@@ -67,11 +122,13 @@ TEST_P(HeadlessRun, SavesTheExampleSheetAndLoadsTheReportAsNumbers) {
     GTEST_SKIP() << "LibreOffice is not installed";
   TempFolder scratch;
   const std::string folder = scratch / "run";
+  const std::string pdf = scratch / "pdf";
+  fs::create_directory(pdf);
   const std::string programs = fs::path(ILLUMTRACE_SERVER).parent_path().string();
-  const auto result = RunProgram(
-      kFrontend + "/run-headless.sh",
-      "--programs " + Quoted(programs) + " --folder " + Quoted(folder) + " " + GetParam().locale,
-      scratch);
+  const auto result = RunProgram(kFrontend + "/run-headless.sh",
+                                 "--programs " + Quoted(programs) + " --folder " + Quoted(folder) +
+                                     " --pdf " + Quoted(pdf) + " " + GetParam().locale,
+                                 scratch);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find(std::string("decimal sign ") + GetParam().decimalSign),
             std::string::npos)
@@ -86,6 +143,25 @@ TEST_P(HeadlessRun, SavesTheExampleSheetAndLoadsTheReportAsNumbers) {
   EXPECT_TRUE(cli::testing::WaitUntil([&] {
     return cli::testing::ProcessesWorkingIn(fs::path(folder)).empty();
   })) << "the server the document started is still running";
+
+  // Printed: Input on one page; Results a page for each map and one for the
+  // figures, each figure's key and value in full.
+  if (!PdfToolsInstalled())
+    GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  EXPECT_EQ(PdfPages(pdf + "/Input.pdf", scratch), 1);
+  EXPECT_EQ(PdfPages(pdf + "/Results.pdf", scratch), 4);
+  const auto printed = PrintedWords(pdf + "/Results.pdf", scratch);
+  const auto figures = Figures(folder + "/OUT_M.XLS", GetParam().decimalSign, scratch);
+  EXPECT_GT(figures.size(), 30u);
+  for (const auto& [key, value] : figures) {
+    EXPECT_EQ(printed.count(key), 1u) << key << " is not printed in full";
+    EXPECT_EQ(printed.count(value), 1u) << key << ": " << value << " is not printed";
+  }
+  EXPECT_EQ(
+      printed.count(
+          "\xe3\x83\x88\xe3\x83\xbc\xe3\x82\xbf\xe3\x83\xab\xe5\x85\x89\xe7\xb7\x9a\xe6\x95\xb0"),
+      1u)
+      << "the report's Japanese label is not printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, HeadlessRun,
@@ -110,6 +186,82 @@ TEST(HeadlessRunWithoutServer, SaysSoAndFails) {
             std::string::npos)
       << result.err;
   EXPECT_FALSE(fs::exists(scratch / "run/OUT_M.XLS"));
+}
+
+// A second Run, of the example with half its ring density, shows each total
+// beside the first run's, with the change.
+TEST(HeadlessRunTwice, ShowsThePreviousRunBesideTheCurrentWithTheChange) {
+  if (!OfficeInstalled() || !PdfToolsInstalled())
+    GTEST_SKIP() << "LibreOffice or pdftotext (poppler-utils) is not installed";
+  TempFolder scratch;
+  const std::string folder = scratch / "run";
+  const std::string pdf = scratch / "pdf";
+  fs::create_directory(pdf);
+  const std::string programs = fs::path(ILLUMTRACE_SERVER).parent_path().string();
+  const auto result = RunProgram(kFrontend + "/run-headless.sh",
+                                 "--programs " + Quoted(programs) + " --folder " + Quoted(folder) +
+                                     " --pdf " + Quoted(pdf) + " --again C5=50 en_US.UTF-8",
+                                 scratch);
+  ASSERT_EQ(result.status, 0) << result.err;
+  WriteFile(scratch / "sparser.txt", cli::ReplaceCellText(ReadFile(kExample), 4, 2, "50"));
+  const std::string second = cli::testing::ReportOfRunSimulation(scratch / "sparser.txt", scratch);
+  ASSERT_EQ(ReadFile(folder + "/OUT_M.XLS"), second);
+  std::istringstream firstTotals(TotalsOf(cli::testing::ReportOfRunSimulation(kExample, scratch)));
+  std::istringstream secondTotals(TotalsOf(second));
+  const auto printed = PrintedWords(pdf + "/Results.pdf", scratch);
+  for (const char* total : {"total", "passed", "ratio"}) {
+    double before = 0, after = 0;
+    ASSERT_TRUE(firstTotals >> before && secondTotals >> after);
+    char texts[3][64];
+    std::snprintf(texts[0], sizeof texts[0], "%.6f", after);
+    std::snprintf(texts[1], sizeof texts[1], "%.6f", before);
+    std::snprintf(texts[2], sizeof texts[2], "%.6f", after - before);
+    for (const char* text : texts) EXPECT_GE(printed.count(text), 1u) << total << ": no " << text;
+  }
+}
+
+// Servers that fail the front end, each a shell script in the place of
+// illumtrace-server: Run says in one line which way, a server that ended as
+// soon as it has ended, and one that keeps silent once the time-out for the
+// example sheet's 1201248 rays (those illumtrace check counts) through its 8
+// surfaces has passed, 1 s and a microsecond a ray and surface.
+TEST(HeadlessRunWithFailingServer, SaysWhichWayItFailed) {
+  if (!OfficeInstalled())
+    GTEST_SKIP() << "LibreOffice is not installed";
+  // Each answers "3" with "0" until the "1", and ends on "Z".
+  const std::string untilRun =
+      "#!/bin/sh\nwhile :; do\n  case $(head -c 1 flag.txt 2>/dev/null) in\n"
+      "    3) printf 0 > flag.txt ;;\n    1) break ;;\n    Z) exit 0 ;;\n  esac\n"
+      "  sleep 0.05\ndone\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* state;
+  } cases[] = {
+      {"cannot start", "#!/bin/sh\nexit 3\n", "ended with exit status 3 before it answered"},
+      {"ends during the run", untilRun + "exit 7\n",
+       "ended with exit status 7 during the run, without answering: no report"},
+      {"never answers the run",
+       untilRun + "while [ \"$(head -c 1 flag.txt)\" != Z ]; do sleep 0.05; done\n",
+       "No answer from the server within the time-out of 10.6 s for 1201248 rays through 8 surfaces"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder scratch;
+    fs::create_directory(scratch / "programs");
+    const std::string server = scratch / "programs/illumtrace-server";
+    WriteFile(server, c.script);
+    fs::permissions(server, fs::perms::owner_all);
+    const auto result = RunProgram(kFrontend + "/run-headless.sh",
+                                   "--programs " + Quoted(scratch / "programs") + " --folder " +
+                                       Quoted(scratch / "run") + " --time-out 1 en_US.UTF-8",
+                                   scratch);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(c.state), std::string::npos) << result.err;
+    EXPECT_TRUE(cli::testing::WaitUntil([&] {
+      return cli::testing::ProcessesWorkingIn(fs::path(scratch / "run")).empty();
+    })) << "the server is still running";
+  }
 }
 
 // The document's Numbers module, which writes the sheet's numbers, run over
