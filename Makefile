@@ -6,7 +6,8 @@
 # single traces, one run shared among MPI ranks against one process, the
 # server's answer to the front end, the figures of merit against a trace and
 # optimize against a dense grid, a tolerance trial against a trace of its sheet,
-# `make fuzz` builds the fuzzers with clang and
+# sweeps traced on from kept rays against full traces and the threads against
+# copies traced at once, `make fuzz` builds the fuzzers with clang and
 # runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make
 # install` installs the server and the command.
 BUILD_DIR := build
@@ -112,6 +113,7 @@ bench:
 	$(BUILD_DIR)/bin/illumtrace-merit-bench
 	$(BUILD_DIR)/bin/illumtrace-optimize-bench
 	$(BUILD_DIR)/bin/illumtrace-tolerance-bench
+	$(BUILD_DIR)/bin/illumtrace-variants-bench
 
 # New inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/crash-*; an input
 # worth keeping is copied into tests/fuzz/corpus, where `make test` replays it.

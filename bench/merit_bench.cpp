@@ -41,6 +41,8 @@ using illumtrace::bench::SecondsOf;
 
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
 namespace cli = illumtrace::cli;
 
 constexpr double kAddedGoal = 0.01;

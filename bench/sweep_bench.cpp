@@ -44,6 +44,9 @@ using illumtrace::bench::SecondsOf;
 
 namespace fs = std::filesystem;
 using illumtrace::SimulationModel;
+using illumtrace::bench::FileBytes;
+using illumtrace::bench::Median;
+using illumtrace::bench::SecondsOf;
 
 constexpr int kVariants = 16;
 constexpr int kApertureSurface = 13;

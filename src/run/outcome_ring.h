@@ -33,6 +33,10 @@ class OutcomeRing {
   const OutcomeBlock& Published(int64_t block) const;
   void Release(int64_t end);
 
+  int64_t Slots() const {
+    return static_cast<int64_t>(slots_.size());
+  }
+
   // Ends the run on the ring early: wakes every waiter, for good.
   void Stop();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "run/leading_states.h"
 #include "trace/launch_point.h"
 #include "trace/trace_source_point.h"
 
@@ -62,18 +63,40 @@ void SetUpLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchP
 }
 
 void TraceBlock(SimulationModel& tracer, FanDirections& directions, const TracePlan& plan,
-                const BlockPlace& place, OutcomeBlock& out) {
+                const BlockPlace& place, OutcomeBlock& out, LeadingStates* leading) {
   SetUpLaunchPoint(tracer, plan, place.launchPoint);
   LoadIndexColumn(tracer, place.pass);
   const Transverse radial = RadialDirection(tracer.RX[0], tracer.RY[0]);
-  out.count = 0;
-  out.lastTracedEntry = 0;
+  const int32_t range = (place.firstEntry - 1) / plan.blockEntries;
+  const bool keeps = leading != nullptr && place.pass == 0;
+  const bool reuses =
+      leading != nullptr && place.pass > 0 && leading->Kept(place.launchPoint, range);
+  // Counted here, and written to the block once: the block is shared with the adder.
+  int32_t count = 0;
+  int32_t lastTracedEntry = 0;
   for (int32_t n = place.firstEntry; n <= place.lastEntry; ++n) {
-    if (const auto outcome = TraceFanEntry(tracer, n, directions.Of(tracer, n), radial)) {
-      out.outcomes[out.count++] = *outcome;
-      out.lastTracedEntry = n;
+    std::optional<RayOutcome> outcome;
+    if (reuses) {
+      tracer.RU[0] = tracer.FAN_U[n];
+      tracer.RV[0] = tracer.FAN_V[n];
+      const double weight = RayWeight(directions.Of(tracer, n), radial);
+      if (!IsDropped(weight))
+        outcome = TraceRayOnFrom(tracer, leading->LastMirror(),
+                                 leading->State(place.launchPoint, n), 1, weight);
+    } else {
+      outcome = TraceFanEntry(tracer, n, directions.Of(tracer, n), radial);
+      if (keeps && outcome)
+        leading->State(place.launchPoint, n) = StateOn(tracer, leading->LastMirror());
+    }
+    if (outcome) {
+      out.outcomes[count++] = *outcome;
+      lastTracedEntry = n;
     }
   }
+  out.count = count;
+  out.lastTracedEntry = lastTracedEntry;
+  if (keeps)
+    leading->MarkKept(place.launchPoint, range);
 }
 
 void AddBlock(SimulationModel& m, const OutcomeBlock& block, const RayAdded* onRayAdded) {

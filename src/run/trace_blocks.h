@@ -47,7 +47,9 @@ bool EndsLaunchPoint(const TracePlan& plan, int64_t block);
 void SetUpLaunchPoint(SimulationModel& m, const TracePlan& plan, int64_t launchPoint);
 
 // The outcomes of a block's traced rays, in fan order; a dropped ray leaves none.
-struct OutcomeBlock {
+// Each block lies on cache lines of its own: the threads that fill blocks side by
+// side in a ring never write to the same line.
+struct alignas(64) OutcomeBlock {
   explicit OutcomeBlock(int32_t capacity) : outcomes(capacity) {}
   std::vector<RayOutcome> outcomes;
   int32_t count = 0;
@@ -73,10 +75,14 @@ class FanDirections {
   std::vector<char> known_;
 };
 
+class LeadingStates;
+
 // Traces the block's rays on the tracer's model, as TraceSourcePoint traces them,
-// and records their outcomes where TraceSourcePoint adds them.
+// and records their outcomes where TraceSourcePoint adds them. With leading
+// states, a first pass keeps its rays' states on the leading mirrors, and a later
+// pass traces on from them where they are complete.
 void TraceBlock(SimulationModel& tracer, FanDirections& directions, const TracePlan& plan,
-                const BlockPlace& place, OutcomeBlock& out);
+                const BlockPlace& place, OutcomeBlock& out, LeadingStates* leading = nullptr);
 
 // Told of each traced ray as it is added to the accumulators, in the order of
 // adding: for figures that the accumulators do not hold. The server gives none.

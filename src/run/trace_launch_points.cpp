@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 
+#include "run/copy_count.h"
+#include "run/leading_states.h"
 #include "run/outcome_ring.h"
 #include "run/trace_blocks.h"
 #include "trace/launch_point.h"
@@ -49,64 +49,60 @@ bool TraceEachLaunchPoint(SimulationModel& m, const LaunchPointDone& onLaunchPoi
   return true;
 }
 
-// One thread: every block traced on the caller's own model and added at once.
+// One thread: every block traced on the caller's own model and added at once. A
+// later pass that takes the leading mirrors' states leaves the ray state of those
+// mirrors as an earlier ray left it, so the run's last traced ray is traced again
+// at the end, as the workers' run does.
 bool TraceOnCaller(SimulationModel& m, const TracePlan& plan,
                    const LaunchPointDone& onLaunchPointDone, const std::atomic<bool>* stop,
                    const RayAdded* onRayAdded) {
   FanDirections directions(plan.fanEntries);
   OutcomeBlock outcomes(plan.blockEntries);
+  std::optional<LeadingStates> leading =
+      LeadingStates::For(m, plan, LeadingStates::SlotsFor(plan, 1));
+  int64_t lastTracedBlock = -1;
+  int32_t lastTracedEntry = 0;
   for (int64_t block = 0; block < plan.blocks; ++block) {
     if (Stopped(stop))
       return false;
     const BlockPlace place = LocateBlock(plan, block);
-    TraceBlock(m, directions, plan, place, outcomes);
+    TraceBlock(m, directions, plan, place, outcomes, leading ? &*leading : nullptr);
     AddBlock(m, outcomes, onRayAdded);
-    if (EndsLaunchPoint(plan, block))
-      Report(onLaunchPointDone, place.launchPoint + 1, plan.launchPoints);
+    if (outcomes.lastTracedEntry != 0) {
+      lastTracedBlock = block;
+      lastTracedEntry = outcomes.lastTracedEntry;
+    }
+    if (!EndsLaunchPoint(plan, block))
+      continue;
+    if (block + 1 == plan.blocks && leading && lastTracedBlock >= 0) {
+      RetraceRay(m, directions, outcomes, plan, lastTracedBlock, lastTracedEntry);
+      LeaveLaunchPoint(m, plan, place.launchPoint);
+    }
+    Report(onLaunchPointDone, place.launchPoint + 1, plan.launchPoints);
   }
   return true;
 }
 
-// Counts the workers' copies of the caller's model down to none. (A std::latch
-// would do, but its wait in the libstdc++ of MinGW-w64 12, for Windows, can miss
-// the last count and wait for ever.)
-class CopyCount {
- public:
-  explicit CopyCount(unsigned copies) : left_(copies) {}
-
-  void CountDown() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (--left_ == 0)
-      done_.notify_all();
-  }
-
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return left_ == 0; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  unsigned left_;
-};
-
 // What the workers of one run share with the caller.
 struct WorkerShare {
-  WorkerShare(const TracePlan& plan, unsigned workers)
+  WorkerShare(const SimulationModel& m, const TracePlan& plan, unsigned workers)
       : ring(kSlotsPerWorker * static_cast<int32_t>(workers), plan.blockEntries, plan.blocks),
+        leading(LeadingStates::For(m, plan, LeadingStates::SlotsFor(plan, ring.Slots()))),
         retraceDirections(plan.fanEntries),
         workers(workers),
         copied(workers) {}
   OutcomeRing ring;
+  // The rays' states on the leading mirrors, which the later passes take.
+  std::optional<LeadingStates> leading;
   // For the run's last traced ray, which the caller traces again.
   FanDirections retraceDirections;
   OutcomeBlock retraceOutcome{1};
   const unsigned workers;
   std::atomic<unsigned> workersWithoutMemory{0};
-  std::atomic<int64_t> nextBlock{0};
+  // Taken by every worker for each block: on a cache line of its own.
+  alignas(64) std::atomic<int64_t> nextBlock{0};
   // The caller's model is read by every worker for its copy, and written only after.
-  CopyCount copied;
+  alignas(64) CopyCount copied;
 };
 
 // A worker: the model copied onto its own, then the next unclaimed block until none
@@ -136,7 +132,8 @@ void TraceOnWorker(const SimulationModel& m, SimulationModel& tracer, const Trac
     OutcomeBlock* outcomes = share.ring.AwaitFreeSlot(block);
     if (outcomes == nullptr)
       return;
-    TraceBlock(tracer, *directions, plan, LocateBlock(plan, block), *outcomes);
+    TraceBlock(tracer, *directions, plan, LocateBlock(plan, block), *outcomes,
+               share.leading ? &*share.leading : nullptr);
     share.ring.Publish(block);
   }
 }
@@ -186,7 +183,7 @@ bool TraceOnWorkers(SimulationModel& m, const TracePlan& plan, TracerTeam& team,
   TracerTeam::Job job;
   try {
     if (workerCount > 0) {
-      share = std::make_unique<WorkerShare>(plan, workerCount);
+      share = std::make_unique<WorkerShare>(m, plan, workerCount);
       job = [&](SimulationModel& tracer) { TraceOnWorker(m, tracer, plan, *share, stop); };
     }
   } catch (const std::bad_alloc&) {

@@ -6,7 +6,11 @@ namespace illumtrace {
 
 void TraceSurfaces(SimulationModel& m) {
   m.RAY_OK = 1;
-  for (int s = 1; s <= m.NSURF; ++s) {
+  TraceSurfaceRange(m, 1, m.NSURF);
+}
+
+void TraceSurfaceRange(SimulationModel& m, int first, int last) {
+  for (int s = first; s <= last; ++s) {
     switch (m.STYPE[s]) {
       case 1:
         RefractSphere(m, s);
@@ -39,6 +43,18 @@ void TraceSurfaces(SimulationModel& m) {
         RefractSphere(m, s);
         break;
     }
+  }
+}
+
+bool ReadsNoIndex(const SimulationModel& m, int s) {
+  switch (m.STYPE[s]) {
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+      return true;
+    default:
+      return false;
   }
 }
 

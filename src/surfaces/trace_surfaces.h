@@ -12,4 +12,13 @@ namespace illumtrace {
 // aperture lowers it, and a blocked ray is still traced to the last surface.
 void TraceSurfaces(SimulationModel& m);
 
+// Carries the ray from its state on surface first-1 through surfaces first to
+// last, as TraceSurfaces does, leaving RAY_OK as it is unless an aperture among
+// them lowers it.
+void TraceSurfaceRange(SimulationModel& m, int first, int last);
+
+// Whether surface s reads no refractive index: a mirror (types 2, 3, 8 and 9).
+// Its step gives the same ray in every pass.
+bool ReadsNoIndex(const SimulationModel& m, int s);
+
 }  // namespace illumtrace

@@ -29,6 +29,14 @@ std::optional<RayOutcome> TraceFanEntry(SimulationModel& m, int n, const Transve
   return EvaluateRay(m, weight);
 }
 
+RayOutcome TraceRayOnFrom(SimulationModel& m, int surface, const RayState& state, int32_t rayOk,
+                          double weight) {
+  PutState(m, surface, state);
+  m.RAY_OK = rayOk;
+  TraceSurfaceRange(m, surface + 1, m.NSURF);
+  return EvaluateRay(m, weight);
+}
+
 void LoadIndexColumn(SimulationModel& m, int k) {
   for (int s = 0; s <= m.NSURF; ++s) m.NCUR[s] = m.RIDX[k][s];
 }

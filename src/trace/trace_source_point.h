@@ -7,6 +7,7 @@
 
 #include "model/simulation_model.h"
 #include "trace/evaluate_ray.h"
+#include "trace/ray_state.h"
 #include "trace/ray_weight.h"
 
 namespace illumtrace {
@@ -23,6 +24,12 @@ void TraceSourcePoint(SimulationModel& m);
 // Nothing when dropped, else the outcome to add to the accumulators.
 std::optional<RayOutcome> TraceFanEntry(SimulationModel& m, int n, const Transverse& direction,
                                         const Transverse& radial);
+
+// The rest of a traced ray whose state on surface `surface` is known: puts that
+// state and the ray's validity back, traces surfaces surface + 1 to NSURF and
+// bins the ray, as TraceFanEntry would have from its launch state.
+RayOutcome TraceRayOnFrom(SimulationModel& m, int surface, const RayState& state, int32_t rayOk,
+                          double weight);
 
 // The indices of pass k: NCUR[s] = RIDX[k][s] for s = 0 to NSURF.
 void LoadIndexColumn(SimulationModel& m, int k);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_sheets.h"
 #include "fan/build_direction_fan.h"
 #include "input/read_input_sheet.h"
 #include "report/accumulate_ray.h"
@@ -219,6 +220,42 @@ TEST_F(ParallelRun, ReportFixturesGiveThePlainLoopsReportOnAnyThreadCount) {
     for (const unsigned threads : kThreadCounts) {
       SCOPED_TRACE(threads);
       EXPECT_EQ(RunOnThreads(entry.path(), ReportPath(), threads).report, plain.report);
+    }
+  }
+}
+
+// The example and the benchmark's lamp sheet start with a reflector and trace
+// three passes of other glass indices behind it: the later passes take the rays'
+// states on the reflector from the first, on whichever thread traced it.
+TEST_F(ParallelRun, SheetsWithALeadingMirrorGiveThePlainLoopsReportAndModelOnAnyThreadCount) {
+  const std::vector<std::pair<const char*, fs::path>> sheets{
+      {"example", fs::path(ILLUMTRACE_TEST_DATA) / ".." / "examples" / "IN_FM.txt"},
+      {"lamp sheet", WriteSheetFile(ReflectorLampSheet(3, 1))},
+      {"lamp sheet, two mirrors",
+       WriteSheetFile(
+           SheetText(
+               SmallRun(),
+               {{.dist = 8, .indices = {1, 1, 1}},
+                {.curv = 0.0625, .dist = 30, .type = 3, .indices = {1, 1, 1}},
+                {.curv = -0.001, .dist = 20, .type = 9, .par1 = 0.05, .indices = {1, 1.4, 1.7}},
+                {.curv = 0.05, .dist = 20, .type = 1, .indices = {1.5, 1.6, 1.8}},
+                {.type = 1, .indices = {1, 1, 1}}}),
+           "two-mirrors.txt")},
+      {"mirrors alone",
+       WriteSheetFile(
+           SheetText(SmallRun(), {{.dist = 8, .indices = {1, 1, 1}},
+                                  {.curv = 0.0625, .dist = 30, .type = 3, .indices = {1, 1.2, 1}},
+                                  {.curv = -0.001, .type = 2, .indices = {1, 1, 1}}}),
+           "mirrors-alone.txt")}};
+  for (const auto& [name, sheet] : sheets) {
+    SCOPED_TRACE(name);
+    const RunResult plain = RunPlainly(sheet);
+    EXPECT_GT(plain.model->RAY_PASSED, 0);
+    for (const unsigned threads : {1u, 2u, 15u}) {
+      SCOPED_TRACE(threads);
+      const RunResult run = RunOnThreads(sheet, ReportPath(), threads);
+      EXPECT_EQ(run.report, plain.report);
+      ExpectSameModel(*run.model, *plain.model);
     }
   }
 }

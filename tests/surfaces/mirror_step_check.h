@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/simulation_model.h"
+#include "trace/ray_state.h"
 
 namespace illumtrace::mirror_test {
 
@@ -27,13 +28,7 @@ inline constexpr double kTolerance = 1e-7;
 // rows 0 and 3 upward hold the pattern and must keep it.
 inline constexpr int kSurface = 2;
 
-struct RayState {
-  double x;
-  double y;
-  double z;
-  double u;
-  double v;
-};
+using illumtrace::RayState;
 
 struct MirrorSurface {
   double curv = 0;

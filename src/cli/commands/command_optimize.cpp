@@ -37,9 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--vary",  "--goal",   kTargetOption, kConeOption, kConeDegreesOption, "--constraint",
-                                         "--evals", "--method", "-o",          "--png",
-                                         "--svg",   "--pdf"};
+constexpr std::string_view kOptions[] = {
+    "--vary",       "--goal",  kTargetOption, kConeOption, kConeDegreesOption,
+    "--constraint", "--evals", "--method",    "-o",        "--png",
+    "--svg",        "--pdf"};
 constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force", "--allow-crossing"};
 
 // The lens edge a design keeps unless told otherwise, and the edge below which
@@ -246,6 +247,7 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
   if (!PrepareEveryRank(ranks, "search", [&] {
         tracer.emplace(ranks.Threads(), request.cone);
         space = PlanOnThisRank(*sheet, request, warnings);
+        tracer->ShareRaysOf(space.BoundSheets());
         if (ranks.Leads()) {
           if (request.folder)
             PrepareOptimizeFolder(*request.folder, request.force);
@@ -281,7 +283,8 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
           best = evaluation.score;
         if (ranks.Leads())
           progress.Show(SearchProgress(request.goal, traced, request.plan.evaluations,
-                                       best ? &*best : nullptr, secondsSoFar()));
+                                       best ? &*best : nullptr, secondsSoFar()) +
+                        "  " + tracer->SharingNote());
       },
       [&tracer](const std::string& sheet) { return MeasureVariant(*tracer, sheet, true); });
   SearchOutcome outcome;
@@ -305,10 +308,9 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
 }
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {
-  return RunOnRanks(line, ParseRequest,
-                    [&sheetPath](OptimizeRequest& request, SweepRanks& ranks) {
-                      return Optimize(sheetPath, request, ranks);
-                    });
+  return RunOnRanks(line, ParseRequest, [&sheetPath](OptimizeRequest& request, SweepRanks& ranks) {
+    return Optimize(sheetPath, request, ranks);
+  });
 }
 
 }  // namespace

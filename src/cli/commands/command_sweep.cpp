@@ -184,6 +184,7 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   if (!PrepareEveryRank(ranks, "sweep", [&] {
         tracer.emplace(ranks.Threads(), request.figures.cone);
         plan = PlanOnThisRank(*sheet, request, warnings);
+        tracer->ShareRaysOf(VariantSheets(plan));
         if (ranks.Leads()) {
           if (request.folder)
             PrepareSweepFolder(*request.folder, request.force);
@@ -212,9 +213,12 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   try {
     // A progress bar over the variants on a terminal, gone before the table.
     StatusLine progress(stderr, ranks.Count() > 1);
+    // The progress says what the variants share: rays kept, or full traces.
     TraceSweep(plan, ranks, *tracer, results,
-               [&progress](int64_t received, int64_t count, double secondsLeft, bool now) {
-                 progress.Show(SweepProgress(received, count, secondsLeft), now);
+               [&progress, &tracer](int64_t received, int64_t count, double secondsLeft, bool now) {
+                 progress.Show(
+                     SweepProgress(received, count, secondsLeft) + "  " + tracer->SharingNote(),
+                     now);
                });
   } catch (const CommandError& error) {
     if (ranks.Count() == 1)

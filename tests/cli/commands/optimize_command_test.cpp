@@ -109,6 +109,25 @@ TEST(OptimizeCommand, BeatsTheBestOfASweepAndWritesTheServersFiles) {
   }
 }
 
+// A search of the back surface's distance to the screen (C22) traces every
+// design on from the rays kept on the back surface: the best design's report is
+// still its full run's.
+TEST(OptimizeCommand, DesignsTracedOnFromKeptRaysGiveTheirFullRunsReports) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const auto result = RunTool(
+      "optimize sheet.txt --vary C22=20:40 --goal target.efficiency --target 3x3 --evals 6 "
+      "--allow-crossing --quiet "
+      "-o out",
+      folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string best = ReadFile(folder / "out/best.IN_FM.txt");
+  ASSERT_NE(best, kLensSheet);
+  WriteFile(folder / "best.txt", best);
+  EXPECT_EQ(ReadFile(folder / "out/best.OUT_M.XLS"),
+            testing::ReportOfRunSimulation(folder / "best.txt", folder));
+}
+
 // The example redesigned for a 14.2 x 10.7 mm panel by its condenser, on fewer
 // rays: searched for the most light on the panel, the condenser's surfaces
 // cross below its rays, which the search keeps only when told to.

@@ -287,6 +287,30 @@ TEST(SweepCommand, SharesTheVariantsAmongMpiRanks) {
   EXPECT_TRUE(testing::fs::is_regular_file(shared / "out/plot-ratio.png"));
 }
 
+// A sweep of the back surface's distance to the screen (C22) keeps every ray on
+// the back surface once per rank, and each variant traces on from there: its
+// report is still the full run's. The progress line, which a rank always draws,
+// says what is kept.
+TEST(SweepCommand, VariantsTracedOnFromKeptRaysOnTwoMpiRanksGiveTheFullRunsReports) {
+  if (!testing::MpirunInstalled())
+    GTEST_SKIP() << "mpirun is not installed (Debian: openmpi-bin)";
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  const auto result = RunInFolder(
+      testing::OnMpiRanks(2) + "'" + ILLUMTRACE_CLI + "' sweep sheet.txt --cell C22=20:40:5 -o out",
+      folder);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("rays kept on surface 2 ("), std::string::npos) << result.err;
+  const char* distances[] = {"20", "25", "30", "35", "40"};
+  for (int v = 0; v < 5; ++v) {
+    const std::string sheet =
+        Edited(kLensSheet, "back\t-0.05\t30\t", std::string("back\t-0.05\t") + distances[v] + "\t");
+    EXPECT_EQ(ReadFile(folder / ("out/variant-" + std::to_string(v + 1) + ".OUT_M.XLS")),
+              ReportOfSheet(sheet, folder))
+        << distances[v];
+  }
+}
+
 // A job that taskset keeps to one core, started with --bind-to none, is not
 // bound by mpirun: its rank traces on that core without a warning.
 TEST(SweepCommand, WarnsOfNoBindingWhereTasksetLimitsTheJob) {

@@ -58,6 +58,19 @@ std::string DesignSpace::VariantSheet(const std::vector<std::string>& texts) con
   return variant;
 }
 
+std::vector<std::string> DesignSpace::BoundSheets() const {
+  const std::vector<double> written = Written(start);
+  std::vector<std::string> sheets{VariantSheet(TextsOf(written))};
+  for (size_t c = 0; c < cells.size(); ++c) {
+    for (const double bound : {cells[c].low, cells[c].high}) {
+      std::vector<double> design = written;
+      design[c] = bound;
+      sheets.push_back(VariantSheet(TextsOf(design)));
+    }
+  }
+  return sheets;
+}
+
 std::vector<std::string> DesignSpace::ClippedStartNotes() const {
   std::vector<std::string> notes;
   for (size_t c = 0; c < cells.size(); ++c) {

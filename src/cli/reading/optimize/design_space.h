@@ -38,6 +38,10 @@ struct DesignSpace {
   // The variant's sheet: the sheet's bytes with each varied cell's text
   // replaced, every other byte as given.
   std::string VariantSheet(const std::vector<std::string>& texts) const;
+  // The start's sheet and, for each cell, the start with that cell at its low
+  // and at its high bound: between them they change every cell that the
+  // search changes (VariantTracer::ShareRaysOf).
+  std::vector<std::string> BoundSheets() const;
   // One line for each cell whose value in the sheet lies outside its bounds,
   // saying where the search starts instead.
   std::vector<std::string> ClippedStartNotes() const;

@@ -29,6 +29,13 @@ std::string SweepPlan::VariantSheet(int64_t variant) const {
   return text;
 }
 
+std::vector<std::string> VariantSheets(const SweepPlan& plan) {
+  std::vector<std::string> sheets;
+  for (int64_t variant = 0; variant < plan.VariantCount(); ++variant)
+    sheets.push_back(plan.VariantSheet(variant));
+  return sheets;
+}
+
 SweepPlan PlanSweep(std::string sheet, const std::vector<CellRange>& ranges,
                     const SimulationModel& m, const InputGrid* grid) {
   SweepPlan plan;

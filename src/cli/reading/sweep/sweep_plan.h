@@ -27,6 +27,9 @@ struct SweepPlan {
   std::string VariantSheet(int64_t variant) const;
 };
 
+// Every variant's sheet, in order.
+std::vector<std::string> VariantSheets(const SweepPlan& plan);
+
 // Plans a sweep of the ranges' cells (one or two, see ParseCellRanges) over the
 // sheet's bytes, on the model the sheet was read into. Throws CommandError
 // (SweepCell) for a cell the sheet cannot sweep.

@@ -17,6 +17,20 @@ bool Interrupted() {
   return CaughtInterrupt() != 0;
 }
 
+// The variants that the rank traces: every Count()-th from its own rank on.
+std::vector<int64_t> VariantsOfRank(const SweepPlan& plan, const SweepRanks& ranks) {
+  std::vector<int64_t> variants;
+  for (int64_t variant = ranks.Rank(); variant < plan.VariantCount(); variant += ranks.Count())
+    variants.push_back(variant);
+  return variants;
+}
+
+std::vector<std::string> SheetsOf(const SweepPlan& plan, const std::vector<int64_t>& variants) {
+  std::vector<std::string> sheets;
+  for (const int64_t variant : variants) sheets.push_back(plan.VariantSheet(variant));
+  return sheets;
+}
+
 // Rank 0's part: its own variants, the other ranks' reports, the progress.
 class LeadingRank {
  public:
@@ -30,23 +44,26 @@ class LeadingRank {
         stopSent_(static_cast<size_t>(ranks.Count()), false) {}
 
   void Run() {
-    const int64_t count = plan_.VariantCount();
-    for (int64_t variant = 0; variant < count && !Interrupted(); variant += ranks_.Count()) {
-      const std::optional<std::string> report =
-          tracer_.Trace(plan_.VariantSheet(variant), [this](int64_t done, int64_t total) {
-            currentShare_ = static_cast<double>(done) / static_cast<double>(total);
-            Receive();
-            ShowProgress();
-          });
-      currentShare_ = 0;
-      if (!report)
-        break;  // interrupted in the middle of the variant
-      const VariantMeasures measures = MeasureVariant(tracer_, plan_.VariantSheet(variant), false);
-      results_.Add(variant, *report, measures.View());
-      Receive();
-      TakeInbox();
-      ShowProgress();
-    }
+    const std::vector<int64_t> variants = VariantsOfRank(plan_, ranks_);
+    const std::vector<std::string> sheets = SheetsOf(plan_, variants);
+    tracer_.TraceInTurn(
+        sheets,
+        [&](size_t index, const std::string& report) {
+          currentShare_ = 0;
+          // The tracer's cone light is this variant's until the next is added.
+          const VariantMeasures measures = MeasureVariant(tracer_, sheets[index], false);
+          results_.Add(variants[index], report, measures.View());
+          Receive();
+          TakeInbox();
+          ShowProgress();
+          return !Interrupted();
+        },
+        [this](size_t, int64_t done, int64_t total) {
+          currentShare_ = static_cast<double>(done) / static_cast<double>(total);
+          Receive();
+          ShowProgress();
+        });
+    currentShare_ = 0;
     while (finishedRanks_ < ranks_.Count() - 1) {
       if (Interrupted())
         StopEveryRank();
@@ -113,13 +130,12 @@ class LeadingRank {
 };
 
 void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer) {
-  const int64_t count = plan.VariantCount();
-  for (int64_t variant = ranks.Rank(); variant < count && !Interrupted() && !ranks.StopArrived();
-       variant += ranks.Count()) {
-    const std::optional<std::string> report = tracer.Trace(plan.VariantSheet(variant));
-    if (!report)
-      break;  // interrupted in the middle of the variant
-    ranks.SendReport(variant, *report);
+  const std::vector<int64_t> variants = VariantsOfRank(plan, ranks);
+  if (!Interrupted() && !ranks.StopArrived()) {
+    tracer.TraceInTurn(SheetsOf(plan, variants), [&](size_t index, const std::string& report) {
+      ranks.SendReport(variants[index], report);
+      return !Interrupted() && !ranks.StopArrived();
+    });
   }
   ranks.SendFinished();
   ranks.WaitForStop();

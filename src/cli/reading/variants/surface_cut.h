@@ -19,8 +19,8 @@ inline constexpr std::string_view kSurfaceOption = "--surface";
 inline constexpr std::string_view kBinOption = "--bin";
 
 struct SurfaceCut {
-  int surface = 0;                 // K, from 1
-  std::optional<double> binXY;     // mm; the sheet's own when none
+  int surface = 0;              // K, from 1
+  std::optional<double> binXY;  // mm; the sheet's own when none
 };
 
 // The cut the command line asks for with --surface K and --bin MM; --bin

@@ -29,8 +29,8 @@ std::string WhyNeverRead(const CellPlace& place, const SimulationModel& m) {
 
 }  // namespace
 
-VariedCell ReadVariedCell(const CellPlace& place, const std::string& name,
-                          const SimulationModel& m, const InputGrid* grid) {
+VariedCell ReadVariedCell(const CellPlace& place, const std::string& name, const SimulationModel& m,
+                          const InputGrid* grid) {
   const std::optional<ReadCell> cell = ReadCellAt(place, m, grid);
   if (!cell)
     throw CommandError(name + " is never read for this sheet: " + WhyNeverRead(place, m));

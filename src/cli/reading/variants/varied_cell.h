@@ -15,8 +15,9 @@ namespace illumtrace::cli {
 
 struct VariedCell {
   CellPlace place;
-  std::string name;       // "C23"
-  std::string meaning;    // what the reader takes from it: "DIST of surface 3 (Array 1 back) to surface 4"
+  std::string name;  // "C23"
+  std::string
+      meaning;  // what the reader takes from it: "DIST of surface 3 (Array 1 back) to surface 4"
   std::string unit;       // "mm", "rad", "1/mm"; "" for counts, type codes and indices
   double sheetValue = 0;  // what the reader takes from the sheet as given
   Conversion conversion = Conversion::kReal;
@@ -27,8 +28,8 @@ struct VariedCell {
 // cell for this sheet (a label cell, an index column beyond NSET, a row beyond
 // NSURF, a cell outside the reader's grid), saying why. Its meaning names the
 // surfaces as column A of the grid does, when the grid is given.
-VariedCell ReadVariedCell(const CellPlace& place, const std::string& name,
-                          const SimulationModel& m, const InputGrid* grid = nullptr);
+VariedCell ReadVariedCell(const CellPlace& place, const std::string& name, const SimulationModel& m,
+                          const InputGrid* grid = nullptr);
 
 // What makes a varied cell's values change nothing for this sheet: a surface
 // column the surface's type does not use, or indices no refracting surface
