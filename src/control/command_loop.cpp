@@ -66,6 +66,10 @@ int RunCommandLoop(SimulationModel& m) {
           const FolderRemovalStop removal(kWorkingFolder);
           RunSimulation(m, kInputSheetName, kReportName, options);
         }
+        // A "Z" written during the run, which stopped it or came too late to,
+        // stays in the flag: the front end asked for the end, not for a report.
+        if (ReadFlag(kFlagName) == 'Z')
+          return 0;
         answer.Write('2');
       } else if (command == '3') {
         answer.Write('0');

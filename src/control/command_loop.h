@@ -14,7 +14,9 @@ namespace illumtrace {
 // ends the loop. An answer that cannot be written is written again every cycle
 // until it can. A stop request (stop_requests.h) stops a run at its next block (it
 // still answers "2", its report empty) and ends the loop, and so does the removal
-// of the working folder, during a run too. Returns the exit status, always 0.
+// of the working folder, during a run too. A "Z" written during a run stops it in
+// the same way, and is left in the flag, unanswered, even when the run ended
+// before it could stop it. Returns the exit status, always 0.
 int RunCommandLoop(SimulationModel& m);
 
 }  // namespace illumtrace

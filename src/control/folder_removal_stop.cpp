@@ -1,5 +1,6 @@
 #include <exception>
 
+#include "control/flag_file.h"
 #include "control/folder_removed.h"
 #include "control/stop_requests.h"
 
@@ -32,7 +33,7 @@ FolderRemovalStop::~FolderRemovalStop() {
 void FolderRemovalStop::Watch(const std::filesystem::path& folder) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!ended_.wait_for(lock, kLookEvery, [this] { return ending_; })) {
-    if (FolderRemoved(folder)) {
+    if (FolderRemoved(folder) || ReadFlag(folder / kFlagName) == 'Z') {
       RequestStop();
       return;
     }

@@ -15,9 +15,11 @@ namespace illumtrace {
 bool FolderRemoved(const std::filesystem::path& folder);
 
 // While it lives (around a run), looks every tenth of a second whether the folder
-// has been removed, and then asks for the server's stop (RequestStop), so that the
-// run ends at its next block as it does on a stop signal. Where no thread can be
-// started for it, it does nothing, and the command loop sees the removal after the run.
+// has been removed, or its flag.txt holds "Z" (the front end asks the server to
+// end), and then asks for the server's stop (RequestStop), so that the run ends at
+// its next block as it does on a stop signal. Where no thread can be started for
+// it, it does nothing, and the command loop sees the removal or the "Z" after the
+// run.
 class FolderRemovalStop {
  public:
   explicit FolderRemovalStop(const std::filesystem::path& folder);

@@ -1,5 +1,7 @@
 #include "report/replace_report.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,26 +15,51 @@ namespace fs = std::filesystem;
 
 constexpr auto kRetryStep = std::chrono::milliseconds(100);
 
-// Where the report really lies: a symbolic link is followed, so that the report is
-// written where the link leads, as writing through the link would.
-fs::path ReportTarget(const char* path) {
-  std::error_code error;
-  if (!fs::is_symlink(path, error))
-    return path;
-  fs::path target = fs::weakly_canonical(path, error);
-  return error ? fs::path(path) : target;
-}
-
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load();
 }
 
+// As many links as the system follows in one path.
+constexpr int kMostLinks = 40;
+
 }  // namespace
+
+std::optional<fs::path> FollowLinks(const fs::path& path) {
+  fs::path followed = path;
+  for (int links = 0;; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(followed, error))
+      break;
+    const fs::path target = fs::read_symlink(followed, error);
+    if (error || links == kMostLinks)
+      return std::nullopt;
+    followed = target.is_absolute() ? target : followed.parent_path() / target;
+  }
+  if (followed == path)
+    return followed;
+  std::error_code error;
+  fs::path placed = fs::weakly_canonical(followed, error);
+  if (error)
+    return std::nullopt;
+  return placed;
+}
 
 bool ReplaceReport(SimulationModel& m, const char* path, const std::atomic<bool>* stop,
                    std::chrono::milliseconds patience) {
   const std::string bytes = ComposeReport(m);
-  const fs::path report = ReportTarget(path);
+  // Said by errno when the report cannot be written.
+  errno = 0;
+  const ReportKind kind = KindOfReport(path);
+  if (kind == ReportKind::kStream)
+    return WriteIntoStream(path, bytes);
+  const std::optional<fs::path> target = FollowLinks(path);
+  if (kind == ReportKind::kOther)
+    return false;
+  if (!target) {
+    errno = ELOOP;
+    return false;
+  }
+  const fs::path& report = *target;
   const fs::path written = WriteFileBeside(report, bytes);
   if (written.empty())
     return false;
@@ -46,8 +73,10 @@ bool ReplaceReport(SimulationModel& m, const char* path, const std::atomic<bool>
       break;
     std::this_thread::sleep_for(kRetryStep);
   }
+  const int failure = errno;
   std::error_code ignored;
   fs::remove(written, ignored);
+  errno = failure;
   return false;
 }
 

@@ -33,6 +33,30 @@ bool Unhide(HANDLE file) {
 
 }  // namespace
 
+ReportKind KindOfReport(const fs::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return ReportKind::kFile;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return ReportKind::kOther;
+  HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return ReportKind::kFile;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type == FILE_TYPE_DISK ? ReportKind::kFile : ReportKind::kStream;
+}
+
+bool WriteIntoStream(const fs::path& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  const bool written = WriteAll(file, bytes);
+  return CloseHandle(file) && written;
+}
+
 bool EmptyReport(const fs::path& path) {
   HANDLE report = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,5 +1,6 @@
 #include "run/run_simulation.h"
 
+#include <cerrno>
 #include <exception>
 #include <thread>
 
@@ -63,6 +64,7 @@ RunStatus RunSimulation(SimulationModel& m, const char* sheetPath, const char* r
     // Out of memory, above all: whatever the report held before this run must not
     // pass for its result.
     EmptyReport(reportPath);
+    errno = ENOMEM;
     return RunStatus::kFailed;
   }
 }

@@ -44,7 +44,8 @@ struct RunOptions {
 enum class RunStatus {
   kCompleted,  // the report is complete
   kStopped,    // stopped on request; the report is empty (untouched if no block was due)
-  kFailed,     // out of memory, or the report could not be written; it is left empty
+  kFailed,     // out of memory, or the report could not be written; it is left empty,
+               // and errno (POSIX) says why
 };
 
 // The threads that trace for a requested count: the count itself, or for 0 every

@@ -176,8 +176,10 @@ inline pid_t StartProgram(const std::string& program, std::vector<std::string> a
   settings.push_back(nullptr);
   posix_spawn_file_actions_t streams;
   posix_spawn_file_actions_init(&streams);
+  // Nothing under /dev is ever made or cut: the null device is only written into.
+  const bool device = outputFile.starts_with("/dev/");
   posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, outputFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                   device ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

@@ -333,22 +333,31 @@ TEST_F(ServerProcessTest, ReportThatCannotBeWrittenIsLeftEmptyNeverCut) {
 }
 
 // SIGTERM, SIGINT and SIGHUP stop a run at its next block and end the server:
-// status 0, the report empty, no half-written file, "2" for the stopped run.
-// While idle they end it at once, the flag left as it was.
-TEST_F(ServerProcessTest, StopSignalsEndTheServerCleanly) {
+// status 0, the report empty, no half-written file, "2" for the stopped run. A
+// "Z" written during the run stops it alike, and stays in the flag. While idle
+// the signals end the server at once, the flag left as it was.
+TEST_F(ServerProcessTest, StopSignalsAndZEndTheServerCleanly) {
+  struct Stop {
+    int signal;  // 0: "Z" into the flag
+    const char* flag;
+  };
+  const Stop stops[] = {{SIGTERM, "2"}, {SIGINT, "2"}, {SIGHUP, "2"}, {0, "Z"}};
   WriteFile(folder_ / "IN_FM.txt", illumtrace::EndlessRunSheet());
-  for (const int stopSignal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(stopSignal));
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.signal != 0 ? strsignal(stop.signal) : "Z");
     WriteFile(folder_ / "OUT_M.XLS", "the previous report");
     ASSERT_NO_FATAL_FAILURE(StartIdleServer());
     SetFlag("1");
     ASSERT_TRUE(WaitForEmptiedReport());
     std::this_thread::sleep_for(milliseconds(100));
     ASSERT_TRUE(ServerRunning());
-    kill(server_, stopSignal);
+    if (stop.signal != 0)
+      kill(server_, stop.signal);
+    else
+      SetFlag("Z");
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_EQ(Report(), "");
-    EXPECT_EQ(Flag(), "2");
+    EXPECT_EQ(Flag(), stop.flag);
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"IN_FM.txt", "OUT_M.XLS", "flag.txt"}));
     ExpectNothingPrinted();
   }

@@ -406,5 +406,23 @@ TEST_F(ServerProcessWindowsTest, CloseAndEndOfSessionStopTheServerCleanly) {
   }
 }
 
+// A "Z" written while the server traces stops the run at its next block, as a
+// stop does: the report empty, no file left behind, status 0, and the "Z" left in
+// the flag, unanswered.
+TEST_F(ServerProcessWindowsTest, ZDuringARunStopsItAndEndsTheServer) {
+  WriteFile(folder_ / "IN_FM.txt", EndlessRunSheet());
+  WriteFile(folder_ / "OUT_M.XLS", "the previous report");
+  const auto running = StartIdleServer();
+  SetFlag("1");
+  ASSERT_TRUE(WaitForEmptiedReport());
+  std::this_thread::sleep_for(milliseconds(100));
+  SetFlag("Z");
+  EXPECT_EQ(running->WaitForExit(), 0);
+  EXPECT_EQ(Report(), "");
+  EXPECT_EQ(Flag(), "Z");
+  EXPECT_EQ(FileNames(), kProtocolFiles);
+  running->ExpectNothingPrinted();
+}
+
 }  // namespace
 }  // namespace illumtrace

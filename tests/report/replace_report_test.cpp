@@ -4,15 +4,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report/write_report.h"
@@ -103,6 +106,59 @@ TEST_F(ReplaceReportTest, FailureLeavesTheFileAsItWasAndNothingBehind) {
   EXPECT_FALSE(ReplaceReport(*m_, ReportPath().c_str()));
   EXPECT_TRUE(fs::is_directory(ReportPath()));
   EXPECT_EQ(FileNames(folder_.path()), std::vector<std::string>{kReportName});
+}
+
+// The report's path through links: a device, a FIFO that is read, and a link
+// that leads to no file yet are written into, each staying what it was; a link
+// loop, a block device and a FIFO that nobody reads are not written. Nothing is
+// renamed over anything but a regular file. The devices are private nodes.
+TEST_F(ReplaceReportTest, WritesIntoDevicesAndFifosAndFollowsLinksNeverReplacingThem) {
+  if (mknod((folder_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "cannot make a device node here";
+  ASSERT_EQ(mknod((folder_ / "disk").c_str(), S_IFBLK | 0600, makedev(7, 250)), 0);
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("loop", folder_ / "loop");
+  struct Case {
+    const char* leadsTo;  // what OUT_M.XLS is a link to
+    bool written;
+    const char* made;  // the file that then holds the report
+  };
+  const Case cases[] = {
+      {"null", true, nullptr},  {"made.xls", true, "made.xls"}, {"loop", false, nullptr},
+      {"disk", false, nullptr}, {"fifo", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leadsTo);
+    fs::remove(ReportPath());
+    fs::create_symlink(c.leadsTo, ReportPath());
+    EXPECT_TRUE(EmptyReport(ReportPath().c_str()) || !c.written);
+    EXPECT_EQ(ReplaceReport(*m_, ReportPath().c_str()), c.written);
+    EXPECT_TRUE(fs::is_symlink(ReportPath()));
+    if (c.made != nullptr) {
+      EXPECT_EQ(FileBytes(folder_ / c.made), report_);
+    }
+  }
+  fs::remove(ReportPath());
+  fs::create_symlink("fifo", ReportPath());
+  std::string read;
+  std::thread reader([&] { read = FileBytes(folder_ / "fifo"); });
+  // The reader may not have opened its end yet: the write is tried until it has.
+  bool written = false;
+  for (int attempt = 0; attempt < 600 && !written; ++attempt) {
+    written = ReplaceReport(*m_, ReportPath().c_str());
+    if (!written)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(written);
+  if (!written)
+    std::ofstream(folder_ / "fifo");  // lets the reader go
+  reader.join();
+  EXPECT_EQ(read, report_);
+  EXPECT_TRUE(fs::is_character_file(folder_ / "null"));
+  EXPECT_TRUE(fs::is_block_file(folder_ / "disk"));
+  EXPECT_TRUE(fs::is_fifo(folder_ / "fifo"));
+  EXPECT_EQ(FileNames(folder_.path()),
+            (std::vector<std::string>{kReportName, "disk", "fifo", "loop", "made.xls", "null"}));
 }
 
 TEST(EmptyReport, CreatesOrEmptiesTheReport) {

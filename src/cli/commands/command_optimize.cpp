@@ -9,6 +9,7 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/optimize/optimize_plot.h"
 #include "cli/presenting/optimize/optimize_text.h"
+#include "cli/presenting/optimize/partial_history.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/reading/layout/lens_edges.h"
 #include "cli/reading/layout/lens_figures.h"
@@ -30,6 +31,7 @@
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/scratch_registry.h"
 
 namespace illumtrace::cli {
 
@@ -98,7 +100,10 @@ constexpr const char* kHelp =
     "  -o DIR               write DIR/best.IN_FM.txt and DIR/best.OUT_M.XLS (the\n"
     "                       best design's sheet and report), DIR/history.csv (every\n"
     "                       evaluation) and DIR/summary.txt; DIR must be new or\n"
-    "                       empty\n"
+    "                       empty, and is held by this search until it ends.\n"
+    "                       While it searches, DIR/history.partial.csv grows by\n"
+    "                       one line per design traced, kept should the search be\n"
+    "                       killed\n"
     "  --force              remove an earlier optimisation's files from DIR first\n"
     "  --png PREFIX         draw the goal by evaluation into PREFIX-goal.png and\n"
     "                       the search's path into PREFIX-path.png; --svg and --pdf\n"
@@ -199,9 +204,13 @@ DesignSpace PlanOnThisRank(const std::string& sheet, OptimizeRequest& request,
 
 // Rank 0, once the search has ended: the files, the figures and the summary.
 int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
-                 const DesignSpace& space, const SearchOutcome& outcome, double seconds) {
-  if (!outcome.best)
+                 const DesignSpace& space, const SearchOutcome& outcome, double seconds,
+                 std::optional<PartialHistory>& partial) {
+  if (!outcome.best) {
+    if (partial)
+      partial->Remove();
     return kExitInterrupted;  // interrupted before the first design was traced
+  }
   const Evaluation& best = outcome.history[*outcome.best];
   const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome) +
                               ThinLensLines(space.VariantSheet(best.texts));
@@ -213,6 +222,7 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
     WriteFileBytes((folder / "best.OUT_M.XLS").string(), outcome.bestReport, "best report");
     WriteFileBytes((folder / "history.csv").string(),
                    HistoryCsv(space, request.goal, outcome.history), "history");
+    partial->Remove();
     WriteFileBytes((folder / "summary.txt").string(), summary, "summary");
   }
   for (const FigureFile& plot : request.goalPlots)
@@ -265,14 +275,21 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
   }
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
-  if (ranks.Count() > 1)
+  // Its SIGTERM, which ends the job, takes the rank's scratch files along.
+  if (ranks.Count() > 1) {
     CatchAsInterrupt(SIGUSR1);
+    RemoveScratchOnTermination();
+  }
 
   const auto started = std::chrono::steady_clock::now();
   const auto secondsSoFar = [started] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
   StatusLine progress(stderr, ranks.Count() > 1);
+  // On the disk as the search goes, until history.csv is written.
+  std::optional<PartialHistory> partial;
+  if (ranks.Leads() && request.folder)
+    partial.emplace(*request.folder, space, request.goal);
   int64_t traced = 0;
   std::optional<Score> best;
   Evaluations evaluations(
@@ -281,6 +298,8 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
         ++traced;
         if (!best || IsBetter(request.goal, evaluation.score, *best))
           best = evaluation.score;
+        if (partial)
+          partial->Add(evaluation);
         if (ranks.Leads())
           progress.Show(SearchProgress(request.goal, traced, request.plan.evaluations,
                                        best ? &*best : nullptr, secondsSoFar()) +
@@ -304,7 +323,7 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
     ForgetInterrupt();
     return kExitSuccess;
   }
-  return WriteResults(sheetPath, request, space, outcome, secondsSoFar());
+  return WriteResults(sheetPath, request, space, outcome, secondsSoFar(), partial);
 }
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -175,8 +176,19 @@ void RunOnce(const std::string& folder, FlagWatch& watch, Server& server) {
 
 // The report of a run in a scratch folder, put in place as OUT_M.XLS in the
 // current folder, where trace writes its report too; the scratch folder goes.
+// Only a complete report replaces the one here: a run that failed (a full disk,
+// a file-size limit) leaves its report empty.
 std::string KeepReport(const std::string& serverReport) {
-  WriteFileBytes(kReportName, ReadReportBytes(serverReport), "report");
+  const std::string bytes = ReadReportBytes(serverReport);
+  try {
+    auto report = std::make_unique<ResultReport>();
+    ParseReport(bytes, *report);
+  } catch (const ReportFormatError&) {
+    throw CommandError(std::string("the server's run left no complete report (") +
+                       (bytes.empty() ? "it is empty" : "it is cut short") + "): " + kReportName +
+                       " here is left as it was");
+  }
+  WriteFileBytes(kReportName, bytes, "report");
   return kReportName;
 }
 

@@ -24,6 +24,7 @@
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/scratch_registry.h"
 
 namespace illumtrace::cli {
 
@@ -208,8 +209,11 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
   }
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the job as Ctrl-C stops one process.
-  if (ranks.Count() > 1)
+  // Its SIGTERM, which ends the job, takes the rank's scratch files along.
+  if (ranks.Count() > 1) {
     CatchAsInterrupt(SIGUSR1);
+    RemoveScratchOnTermination();
+  }
   try {
     // A progress bar over the variants on a terminal, gone before the table.
     StatusLine progress(stderr, ranks.Count() > 1);

@@ -1,6 +1,8 @@
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
 #include "cli/shared/output_paths.h"
+#include "cli/shared/scratch_registry.h"
 #include "cli/shared/staged_file.h"
 #include "run/run_simulation.h"
 
@@ -52,7 +55,9 @@ constexpr const char* kHelp =
     "and the folder of PREFIX are checked before tracing starts.\n"
     "\n"
     "Options:\n"
-    "  -o REPORT       where to write the report (default: OUT_M.XLS here)\n"
+    "  -o REPORT       where to write the report (default: OUT_M.XLS here); '-',\n"
+    "                  a device or a FIFO takes the report's bytes as they are,\n"
+    "                  which are then not shown\n"
     "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
     "                  for, in mm, centred at X,Y: adds the figures on the target\n"
     "  --cone F#       the projection lens's cone (f/2.4): adds cone.efficiency\n"
@@ -159,9 +164,12 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
     if (const std::string binding = job.BindingWarning(); !binding.empty())
       WriteWarnings(std::cerr, {binding});
   }
+  bool streamed = false;
   {
     StagedFile report(reportPath, "report");
+    streamed = report.IsStream();
     RunStatus status = RunStatus::kCompleted;
+    int writeFailure = 0;
     RunOptions options;
     {
       const auto model = std::make_unique<SimulationModel>();
@@ -181,7 +189,10 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
         shared->Share(options);
       const std::string& runSheet =
           shared ? shared->SheetPath() : copy ? copy->path() : sheetPath;
-      status = RunSimulation(*model, runSheet.c_str(), report.path().c_str(), options);
+      const std::string& staged = report.path();
+      status = RunSimulation(*model, runSheet.c_str(), staged.c_str(), options);
+      // The run leaves the system's reason for a report it could not write.
+      writeFailure = errno;
     }
     if (shared)
       CheckSharedEnd(shared->RunEnd());
@@ -194,15 +205,18 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
       return kExitInterrupted;
     }
     if (status == RunStatus::kFailed)
-      throw CommandError("cannot write the report " + reportPath +
-                         ": the run could not finish it (out of memory, or the disk refused it)");
+      throw CommandError("cannot write the report " + reportPath + ": " +
+                         (writeFailure != 0 ? std::strerror(writeFailure) : "out of memory"));
     report.PutInPlace();
   }
   if (shared) {
     shared->End();
-    // Beside a JSON object, on standard error.
-    WriteSharing(json ? std::cerr : std::cout, job, *shared);
+    // Beside a JSON object, or a report on standard output, on standard error.
+    WriteSharing(json || streamed ? std::cerr : std::cout, job, *shared);
   }
+  // A report written into a stream cannot be read back to be shown.
+  if (streamed)
+    return kExitSuccess;
   if (!json)
     std::cout << "Report: " << reportPath
               << (request.cut ? " (the train up to and including surface " +
@@ -223,8 +237,11 @@ int RunTrace(const std::string& sheetPath, const CommandLine& line) {
   MpiJob job;
   // mpirun answers Ctrl-C by ending every rank within seconds, but passes
   // SIGUSR1 on to them: that stops the run as Ctrl-C stops one process.
-  if (job.Count() > 1)
+  // Its SIGTERM, which ends the job, takes the rank's scratch files along.
+  if (job.Count() > 1) {
     CatchAsInterrupt(SIGUSR1);
+    RemoveScratchOnTermination();
+  }
   TraceRequest request;
   try {
     request.threads = static_cast<unsigned>(line.WholeNumber("--threads", 0, 1, kMostThreads));

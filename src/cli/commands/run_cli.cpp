@@ -1,6 +1,10 @@
 #include "cli/commands/run_cli.h"
 
+#include <signal.h>
+
+#include <exception>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +15,7 @@
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
+#include "cli/shared/shown_text.h"
 #include "cli/tool_version.h"
 
 namespace illumtrace::cli {
@@ -85,6 +90,10 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
   const std::string prefix = std::string("illumtrace ") + command.name + ": ";
   CatchInterrupts();
   IgnoreFileSizeSignal();
+  // A reader that has gone (a pipe closed, mpirun ended) fails the write, which
+  // the command says or, for progress, passes over, instead of ending it with
+  // its temporary files left behind.
+  signal(SIGPIPE, SIG_IGN);
   try {
     std::vector<std::string_view> options(command.valueOptions.begin(), command.valueOptions.end());
     options.push_back(kColourOption);
@@ -105,14 +114,22 @@ int RunSubcommand(const Subcommand& command, std::span<char* const> words) {
       throw CommandError("cannot write the standard output");
     return status;
   } catch (const UsageError& error) {
-    std::cerr << prefix << error.what() << "\nTry 'illumtrace " << command.name << " --help'.\n";
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\nTry 'illumtrace "
+              << command.name << " --help'.\n";
     return kExitUsage;
   } catch (const CommandError& error) {
-    std::cerr << prefix << error.what() << "\n";
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\n";
     return CaughtInterrupt() != 0 ? kExitInterrupted : kExitFailure;
   } catch (const Interrupted&) {
     std::cerr << prefix << "interrupted\n";
     return kExitInterrupted;
+  } catch (const std::bad_alloc&) {
+    std::cerr << prefix << "out of memory\n";
+    return kExitFailure;
+  } catch (const std::exception& error) {
+    // What no command foresaw still ends in one line, never in an abort.
+    std::cerr << prefix << EscapeControlCharacters(error.what()) << "\n";
+    return kExitFailure;
   }
 }
 

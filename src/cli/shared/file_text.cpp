@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/scratch_registry.h"
 #include "cli/shared/staged_file.h"
 
 namespace illumtrace::cli {
@@ -91,13 +93,31 @@ void WriteFileBytes(const std::string& path, std::string_view bytes, const char*
   file.PutInPlace();
 }
 
+std::string TemporaryFolder() {
+  std::error_code error;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  if (error) {
+    const char* named = std::getenv("TMPDIR");
+    throw CommandError(std::string("the temporary directory ") + (named != nullptr ? named : "") +
+                       " is no folder (" + error.message() + "): set TMPDIR to one");
+  }
+  return temporary.string();
+}
+
 std::string MakeScratchFolder(const char* name) {
-  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  const std::filesystem::path temporary = TemporaryFolder();
   std::string pattern = (temporary / (std::string("illumtrace-") + name + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
     throw CommandError("cannot make a scratch folder in " + temporary.string() + ": " +
                        std::strerror(errno));
+  RememberScratch(pattern);
   return pattern;
+}
+
+void RemoveScratchFolder(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  ForgetScratch(folder);
 }
 
 }  // namespace illumtrace::cli

@@ -30,8 +30,15 @@ std::string ReadFileBytes(const std::string& path, const char* what, const ReadL
 // fails.
 void WriteFileBytes(const std::string& path, std::string_view bytes, const char* what);
 
+// The system's temporary directory: TMPDIR, or /tmp without it. Throws
+// CommandError when it is no folder.
+std::string TemporaryFolder();
+
 // Makes a new folder illumtrace-NAME-XXXXXX in the system's temporary directory
 // and returns its path. Throws CommandError when that fails.
 std::string MakeScratchFolder(const char* name);
+
+// Removes a scratch folder that MakeScratchFolder made, with all it holds.
+void RemoveScratchFolder(const std::string& folder);
 
 }  // namespace illumtrace::cli

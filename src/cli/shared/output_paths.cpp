@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/shared/exit_status.h"
+#include "cli/shared/write_target.h"
 
 namespace illumtrace::cli {
 
@@ -37,6 +38,10 @@ void CheckOutputPrefix(const CommandLine& line, std::string_view option, const c
   const std::optional<std::string> prefix = line.Value(option);
   if (!prefix)
     return;
+  if (IsStreamTarget(*prefix))
+    throw CommandError(std::string(option) + " " + *prefix + " names a device, FIFO or standard " +
+                       "output, but the " + what +
+                       " are files PREFIX-NAME: name a PREFIX in a folder");
   const std::string folder = FolderOf(*prefix);
   if (const char* refusal = FolderRefusal(folder))
     throw CommandError(std::string("cannot write the ") + what + " of " + std::string(option) +
@@ -46,15 +51,15 @@ void CheckOutputPrefix(const CommandLine& line, std::string_view option, const c
 }  // namespace
 
 void CheckOutputFile(const std::string& path, const char* what) {
-  const char* refusal = FolderRefusal(FolderOf(path));
-  struct stat status {};
-  if (refusal == nullptr && stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode))
-      refusal = std::strerror(EISDIR);
-    else if (!S_ISREG(status.st_mode))
-      refusal = "not a regular file";
-    else if (access(path.c_str(), W_OK) != 0)
+  const WriteTarget target = ResolveWriteTarget(path, what);
+  const char* refusal = nullptr;
+  if (target.kind == WriteTarget::Kind::kStream) {
+    // Looked at, not opened: opening a FIFO and closing it again would end its reader's input.
+    if (path != kStandardOutputName && access(path.c_str(), W_OK) != 0)
       refusal = std::strerror(errno);
+  } else if ((refusal = FolderRefusal(FolderOf(target.placed))) == nullptr &&
+             access(target.placed.c_str(), F_OK) == 0 && access(target.placed.c_str(), W_OK) != 0) {
+    refusal = std::strerror(errno);
   }
   if (refusal != nullptr)
     throw CommandError(std::string("cannot write the ") + what + " " + path + ": " + refusal);

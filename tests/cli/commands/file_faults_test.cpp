@@ -149,6 +149,44 @@ TEST_F(FaultFixture, EveryWriterFailsWholeUnderAFileSizeLimit) {
   ExpectEveryWriterToFailWhole(faulty.path(), "ulimit -f " + std::to_string(kRoomBytes / 512));
 }
 
+// A run whose server cannot write its report (the file-size limit holds the
+// server too) leaves the good report of the current folder as it was; trace
+// says the system's reason for the report it cannot write.
+TEST_F(FaultFixture, FailedRunsKeepTheGoodReportAndSayWhy) {
+  const std::string good = ReadFile(work_ / "report.xls");
+  WriteFile(work_ / "OUT_M.XLS", good);
+  const std::string limit = "ulimit -f " + std::to_string(kRoomBytes / 512);
+  const ToolResult run = Run("run sheet.txt --quiet", limit);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err,
+            "illumtrace run: the server's run left no complete report (it is empty): OUT_M.XLS "
+            "here is left as it was\n");
+  EXPECT_EQ(ReadFile(work_ / "OUT_M.XLS"), good);
+  EXPECT_TRUE(fs::is_empty(temporary_.path())) << "a scratch folder is left";
+
+  const ToolResult trace = Run("trace sheet.txt --quiet -o OUT_M.XLS", limit);
+  EXPECT_EQ(trace.status, 1);
+  EXPECT_EQ(trace.err, "illumtrace trace: cannot write the report OUT_M.XLS: File too large\n");
+  EXPECT_EQ(ReadFile(work_ / "OUT_M.XLS"), good);
+}
+
+// A temporary directory that is no folder is one line and status 1 for every
+// command that makes a scratch folder, never an abort.
+TEST_F(FaultFixture, MissingTemporaryDirectoryIsOneLine) {
+  for (const char* command :
+       {"run sheet.txt", "sweep sheet.txt --cell C3=0.2:0.3:2",
+        "optimize sheet.txt --vary C3=0.2:0.3 --goal ratio --evals 2", "trace sheet.txt -o -"}) {
+    SCOPED_TRACE(command);
+    const ToolResult result =
+        testing::RunTool(std::string(command) + " --quiet", work_, "TMPDIR=/nonexistent-tmp");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("the temporary directory /nonexistent-tmp is no folder"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+}
+
 // A FIFO without a writer, a device, a folder and a file past the limit, as the
 // sheet or the report of every command that reads one.
 TEST_F(FaultFixture, ReadsOnlyRegularFilesNoFurtherThanTheirLimit) {

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,42 @@ TEST(Interrupts, EndRunAndSweepLeavingNothingBehind) {
       if (fs::exists(work / "out")) {
         EXPECT_TRUE(fs::is_empty(work / "out"));
       }
+    }
+  }
+}
+
+// A search over a range of 1e200 steps and stops on an interrupt like any
+// other, keeping what it traced; one killed outright (SIGKILL) keeps every
+// evaluation so far in history.partial.csv, each line whole.
+TEST(Interrupts, StopASearchOverAVastRangeAndKeepAKilledOnesHistory) {
+  for (const int signal : {SIGINT, SIGKILL}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    TempFolder folder;
+    TempFolder temporary;
+    testing::WriteFile(folder / "sheet.txt", testing::kSmallSheet);
+    const pid_t tool = testing::StartTool(
+        {"optimize", folder / "sheet.txt", "--quiet", "--vary", "C20=0:1e200", "--goal", "ratio",
+         "--method", "global", "--evals", "100000", "-o", folder / "out"},
+        "/dev/null", {"TMPDIR=" + temporary.path().string()});
+    ASSERT_GT(tool, 0);
+    const std::string partial = folder / "out/history.partial.csv";
+    ASSERT_TRUE(testing::WaitWhileRunning(tool, [&] {
+      const std::string history = testing::ReadFile(partial);
+      return std::count(history.begin(), history.end(), '\n') > 3;
+    })) << "the search ended before it traced";
+    kill(tool, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    if (signal == SIGINT) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+      EXPECT_TRUE(fs::exists(folder / "out/history.csv"));
+      EXPECT_FALSE(fs::exists(partial));
+      EXPECT_TRUE(fs::is_empty(temporary.path())) << "a scratch folder is left";
+    } else {
+      const std::string history = testing::ReadFile(partial);
+      EXPECT_TRUE(history.starts_with("evaluation,C20,")) << history.substr(0, 40);
+      EXPECT_TRUE(history.ends_with("\r\n"));
+      EXPECT_GT(std::count(history.begin(), history.end(), '\n'), 3);
     }
   }
 }

@@ -48,5 +48,24 @@ TEST(LayoutCommand, RefusesWrongCountsAndMissingSheets) {
   EXPECT_NE(unwritable.err.find("cannot write the figure"), std::string::npos) << unwritable.err;
 }
 
+// The layout's arithmetic stays in range for every finite cell: the fan's
+// polar angles and the lamp's radius at the smallest and the largest doubles
+// (the sanitizer build stops on a conversion out of range).
+TEST(LayoutCommand, ListsAndDrawsSheetsOfExtremeFiniteCells) {
+  for (const char* value : {"5e-324", "1e308", "-1e308"}) {
+    SCOPED_TRACE(value);
+    TempFolder folder;
+    std::string sheet = testing::kSmallSheet;
+    for (const char* cell : {"FAN_TH0\t\t0.2", "FAN_TH1\t\t0.3", "SRC_R\t\t1"}) {
+      const std::string text(cell);
+      sheet.replace(sheet.find(text), text.size(), text.substr(0, text.rfind('\t') + 1) + value);
+    }
+    testing::WriteFile(folder / "sheet.txt", sheet);
+    const auto result = RunTool("layout sheet.txt --svg ex", folder);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(ReadFile(folder / "ex-layout.svg").find("<svg"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace illumtrace::cli

@@ -169,7 +169,8 @@ TEST_F(ReviewCommand, SameCommandGivesTheSameBytesAndLetterPaperItsOwnSizeAndChe
   EXPECT_EQ(text.find("target.efficiency"), std::string::npos);
   EXPECT_EQ(text.find("Tolerance analysis"), std::string::npos);
   EXPECT_NE(text.find("column L holds numbers"), std::string::npos) << text;
-  EXPECT_NE(text.find("Lamp ?? B \u00b7 warned?.txt \u00b7 SHA-256"), std::string::npos) << text;
+  EXPECT_NE(text.find("Lamp ?\\x01 B \u00b7 warned?.txt \u00b7 SHA-256"), std::string::npos)
+      << text;
 }
 
 // The folder that the tolerance command writes, as it writes it today.

@@ -7,6 +7,7 @@
 
 #include "cli/reading/merit/target.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/shown_text.h"
 
 namespace illumtrace::cli {
 
@@ -62,12 +63,12 @@ void WriteSurfaces(std::ostream& out, const TrainLayout& layout) {
          "rays in each section, and all the rays of the run\n";
   size_t nameWidth = std::string("name").size() + 2;
   for (const LayoutSurface& surface : layout.surfaces)
-    nameWidth = std::max(nameWidth, Columns(surface.name) + 2);
+    nameWidth = std::max(nameWidth, Columns(EscapeControlCharacters(surface.name)) + 2);
   out << "  " << Padded("s", 4) << Padded("name", nameWidth) << Padded("type", 20)
       << Padded("vertex z mm", 14) << Padded("y-z", 10) << Padded("x-z", 10) << "run\n";
   for (const LayoutSurface& surface : layout.surfaces) {
     out << "  " << Padded(std::to_string(surface.surface), 4)
-        << Padded(surface.name.empty() ? "-" : surface.name, nameWidth)
+        << Padded(surface.name.empty() ? "-" : EscapeControlCharacters(surface.name), nameWidth)
         << Padded(std::to_string(surface.code) + " " + SurfaceLabel(surface), 20)
         << Padded(ShortNumber(surface.vertexZ, 6), 14)
         << Padded(Reach(layout.sections[0], surface.surface), 10)

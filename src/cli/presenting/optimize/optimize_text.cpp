@@ -52,8 +52,7 @@ std::string SearchProgress(const SearchGoal& goal, int64_t evaluations, int64_t 
   return text + ClockTime(seconds);
 }
 
-std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
-                       const std::vector<Evaluation>& history) {
+std::string HistoryCsvHeading(const DesignSpace& space, const SearchGoal& goal) {
   std::string csv = "evaluation";
   const auto field = [&csv](std::string_view text) {
     csv += ',';
@@ -65,18 +64,29 @@ std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
     if (MayBeBound(*figure))
       field(std::string(figure->key) + std::string(kBoundColumnSuffix));
   }
-  csv += ",feasible\r\n";
-  for (size_t e = 0; e < history.size(); ++e) {
-    csv += std::to_string(e + 1);
-    for (const std::string& text : history[e].texts) field(text);
-    const Score& score = history[e].score;
-    for (size_t column = 0; column < goal.columns.size(); ++column) {
-      field(ExactNumber(score.figures[column]));
-      if (MayBeBound(*goal.columns[column]))
-        field(column < score.censored.size() && score.censored[column] ? kAtLeastWord : "");
-    }
-    csv += history[e].score.feasible ? ",yes\r\n" : ",no\r\n";
+  return csv + ",feasible\r\n";
+}
+
+std::string HistoryCsvLine(const SearchGoal& goal, size_t number, const Evaluation& evaluation) {
+  std::string csv = std::to_string(number);
+  const auto field = [&csv](std::string_view text) {
+    csv += ',';
+    csv += text;
+  };
+  for (const std::string& text : evaluation.texts) field(text);
+  const Score& score = evaluation.score;
+  for (size_t column = 0; column < goal.columns.size(); ++column) {
+    field(ExactNumber(score.figures[column]));
+    if (MayBeBound(*goal.columns[column]))
+      field(column < score.censored.size() && score.censored[column] ? kAtLeastWord : "");
   }
+  return csv + (score.feasible ? ",yes\r\n" : ",no\r\n");
+}
+
+std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
+                       const std::vector<Evaluation>& history) {
+  std::string csv = HistoryCsvHeading(space, goal);
+  for (size_t e = 0; e < history.size(); ++e) csv += HistoryCsvLine(goal, e + 1, history[e]);
   return csv;
 }
 

@@ -27,6 +27,9 @@ std::string SearchProgress(const SearchGoal& goal, int64_t evaluations, int64_t 
 // where not a number) and yes or no.
 std::string HistoryCsv(const DesignSpace& space, const SearchGoal& goal,
                        const std::vector<Evaluation>& history);
+// Its heading line, and the line of one evaluation of the number given.
+std::string HistoryCsvHeading(const DesignSpace& space, const SearchGoal& goal);
+std::string HistoryCsvLine(const SearchGoal& goal, size_t number, const Evaluation& evaluation);
 
 // The summary: what was sought, the evaluations traced, and the start and the
 // best side by side (the cells, the goal and the constrained figures), then

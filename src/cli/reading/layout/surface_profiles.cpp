@@ -47,7 +47,9 @@ std::vector<double> SampleHeights(double reach, double step, std::vector<double>
   const double evenStep = 2 * reach / kSpanSamples;
   const double spacing = std::max(std::min(evenStep, step), 2 * reach / kMostSamples);
   std::vector<double> heights;
-  const int count = static_cast<int>(std::ceil(2 * reach / spacing));
+  // A reach so small that its steps underflow to 0 (5e-324) takes the most.
+  const double wanted = std::ceil(2 * reach / spacing);
+  const int count = wanted >= 1 && wanted <= kMostSamples ? static_cast<int>(wanted) : kMostSamples;
   for (int i = 0; i <= count; ++i) heights.push_back(-reach + 2 * reach * i / count);
   for (const double mark : marks) {
     if (std::fabs(mark) <= reach)

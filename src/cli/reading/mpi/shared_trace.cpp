@@ -28,17 +28,14 @@ SheetCopy::SheetCopy(const std::string& sheet)
   try {
     WriteFileBytes(path_, sheet, "sheet copy");
   } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    RemoveScratchFolder(folder_);
     throw;
   }
 }
 
 SheetCopy::~SheetCopy() {
-  if (folder_.empty())
-    return;
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  if (!folder_.empty())
+    RemoveScratchFolder(folder_);
 }
 
 SheetCopy::SheetCopy(SheetCopy&& other) noexcept

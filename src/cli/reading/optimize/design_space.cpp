@@ -13,9 +13,6 @@ namespace illumtrace::cli {
 
 namespace {
 
-// The share of a cell's range that its resolution may be at most.
-constexpr double kResolutionShare = 1e-5;
-
 double ResolutionOf(double low, double high) {
   return std::pow(10.0, std::floor(std::log10((high - low) * kResolutionShare)));
 }

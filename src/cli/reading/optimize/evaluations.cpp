@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "cli/reading/reports/result_report.h"
+#include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
+#include "cli/shared/number_text.h"
 
 namespace illumtrace::cli {
 
@@ -18,6 +20,14 @@ Evaluations::Evaluations(const DesignSpace& space, const SearchGoal& goal, Trace
 const Evaluation& Evaluations::Evaluate(const std::vector<double>& design) {
   Evaluation evaluation;
   evaluation.values = space_.Written(design);
+  // Nothing outside the bounds, nor any value that is no number, is traced.
+  for (size_t c = 0; c < evaluation.values.size(); ++c) {
+    const SpaceCell& cell = space_.cells[c];
+    if (!(evaluation.values[c] >= cell.low && evaluation.values[c] <= cell.high))
+      throw CommandError("the search asked for " + cell.name + " = " +
+                         ExactNumber(evaluation.values[c]) + ", outside its bounds " +
+                         ExactNumber(cell.low) + " to " + ExactNumber(cell.high));
+  }
   evaluation.texts = space_.TextsOf(evaluation.values);
   if (const auto known = known_.find(evaluation.texts); known != known_.end())
     return known->second;

@@ -36,7 +36,8 @@ class Evaluations {
               Measure measure = {});
 
   // The evaluation of the design as written: known, or traced now. Throws
-  // Interrupted when an interrupt stopped the trace, and what the tracer
+  // Interrupted when an interrupt stopped the trace, CommandError for a design
+  // outside the bounds or not a number (never traced), and what the tracer
   // throws.
   const Evaluation& Evaluate(const std::vector<double>& design);
 

@@ -12,13 +12,35 @@ namespace illumtrace::cli {
 
 namespace {
 
-// The state of one search that NLopt's callbacks share.
+// The state of one search that NLopt's callbacks share. NLopt works on each
+// cell's share of its range, 0 at LO and 1 at HI, so that its arithmetic stays
+// within range whatever the cells' own scale (a range of 1e200 squared is no
+// number).
 class Search {
  public:
-  Search(const SearchGoal& goal, Evaluations& evaluations)
-      : goal_(goal),
+  Search(const DesignSpace& space, const SearchGoal& goal, Evaluations& evaluations)
+      : space_(space),
+        goal_(goal),
         evaluations_(evaluations),
         worstShortfall_(goal.constraints.size(), std::nan("")) {}
+
+  // The cells' values of shares of their ranges, and back.
+  std::vector<double> DesignOf(const std::vector<double>& shares) const {
+    std::vector<double> design;
+    for (size_t c = 0; c < shares.size(); ++c) {
+      const SpaceCell& cell = space_.cells[c];
+      design.push_back(cell.low + shares[c] * (cell.high - cell.low));
+    }
+    return design;
+  }
+  std::vector<double> SharesOf(const std::vector<double>& design) const {
+    std::vector<double> shares;
+    for (size_t c = 0; c < design.size(); ++c) {
+      const SpaceCell& cell = space_.cells[c];
+      shares.push_back((design[c] - cell.low) / (cell.high - cell.low));
+    }
+    return shares;
+  }
 
   // The goal of the design, for NLopt; stops NLopt on any exception, which
   // Finish throws again.
@@ -31,6 +53,8 @@ class Search {
       else if (std::isnan(worstGoal_) || (goal_.minimize ? value > worstGoal_ : value < worstGoal_))
         worstGoal_ = value;
       return value;
+    } catch (const nlopt::roundoff_limited&) {
+      throw;
     } catch (...) {
       failure_ = std::current_exception();
       throw nlopt::forced_stop();
@@ -52,6 +76,8 @@ class Search {
           worstShortfall_[c] = shortfall;
         shortfalls[c] = shortfall;
       }
+    } catch (const nlopt::roundoff_limited&) {
+      throw;
     } catch (...) {
       failure_ = std::current_exception();
       throw nlopt::forced_stop();
@@ -72,14 +98,24 @@ class Search {
   }
 
  private:
-  const Evaluation& Evaluate(const std::vector<double>& design) {
-    const Evaluation& evaluation = evaluations_.Evaluate(design);
+  // Between every two evaluations, known ones too, an interrupt ends the search.
+  const Evaluation& Evaluate(const std::vector<double>& shares) {
+    if (CaughtInterrupt() != 0)
+      throw Interrupted();
+    // A share outside 0 to 1, or no number, is never traced: NLopt has gone as
+    // far as its arithmetic lets it.
+    for (const double share : shares) {
+      if (!(share >= 0 && share <= 1))
+        throw nlopt::roundoff_limited();
+    }
+    const Evaluation& evaluation = evaluations_.Evaluate(DesignOf(shares));
     if (std::find(path_.designs.begin(), path_.designs.end(), evaluation.texts) ==
         path_.designs.end())
       path_.designs.push_back(evaluation.texts);
     return evaluation;
   }
 
+  const DesignSpace& space_;
   const SearchGoal& goal_;
   Evaluations& evaluations_;
   LocalPath path_;
@@ -94,20 +130,15 @@ LocalPath SearchLocally(const DesignSpace& space, const SearchGoal& goal, Evalua
                         const LocalStart& start) {
   const auto cells = static_cast<unsigned>(space.cells.size());
   nlopt::opt cobyla(nlopt::LN_COBYLA, cells);
-  std::vector<double> low;
-  std::vector<double> high;
-  std::vector<double> tolerance;
-  for (const SpaceCell& cell : space.cells) {
-    low.push_back(cell.low);
-    high.push_back(cell.high);
-    tolerance.push_back((cell.high - cell.low) * kToleranceShare);
-  }
-  cobyla.set_lower_bounds(low);
-  cobyla.set_upper_bounds(high);
-  cobyla.set_xtol_abs(tolerance);
+  Search search(space, goal, evaluations);
+  std::vector<double> step;
+  for (size_t c = 0; c < space.cells.size(); ++c)
+    step.push_back(start.step[c] / (space.cells[c].high - space.cells[c].low));
+  cobyla.set_lower_bounds(0.0);
+  cobyla.set_upper_bounds(1.0);
+  cobyla.set_xtol_abs(kToleranceShare);
   cobyla.set_maxeval(start.evaluations);
-  cobyla.set_initial_step(start.step);
-  Search search(goal, evaluations);
+  cobyla.set_initial_step(step);
   const auto goalOf = [](const std::vector<double>& x, std::vector<double>&, void* data) {
     return static_cast<Search*>(data)->Goal(x);
   };
@@ -123,10 +154,10 @@ LocalPath SearchLocally(const DesignSpace& space, const SearchGoal& goal, Evalua
     cobyla.add_inequality_mconstraint(shortfallsOf, &search,
                                       std::vector<double>(goal.constraints.size(), 0.0));
   }
-  std::vector<double> design = start.from;
+  std::vector<double> shares = search.SharesOf(start.from);
   double reached = 0;
   try {
-    cobyla.optimize(design, reached);
+    cobyla.optimize(shares, reached);
   } catch (const nlopt::forced_stop&) {
     // Search::Finish says why.
   } catch (const nlopt::roundoff_limited&) {

@@ -6,8 +6,9 @@ namespace illumtrace::cli {
 
 namespace {
 
+// history.partial.csv grows while the search goes on (partial_history.h).
 constexpr std::string_view kFiles[] = {"best.IN_FM.txt", "best.OUT_M.XLS", "history.csv",
-                                       "summary.txt"};
+                                       "history.partial.csv", "summary.txt"};
 constexpr std::string_view kFigures[] = {"goal", "path"};
 
 bool IsPlacedOptimizeFileName(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "cli/reading/optimize/varied_range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -37,6 +38,13 @@ VariedRange ParseVariedRange(std::string_view option, std::string_view name) {
     Refuse(name, option, "LO and HI must be finite numbers");
   if (!(*low < *high))
     Refuse(name, option, "LO must lie below HI");
+  const double range = *high - *low;
+  if (!std::isfinite(range))
+    Refuse(name, option, "HI - LO is beyond the largest number");
+  if (range * kResolutionShare < std::max(std::fabs(*low), std::fabs(*high)) * kFinestRelativeStep)
+    Refuse(name, option,
+           "the range is too narrow for bounds this large: its steps would be lost in "
+           "the rounding of the values");
   return {*place, CellName(place->row, place->column), *low, *high};
 }
 

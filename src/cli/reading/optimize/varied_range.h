@@ -18,8 +18,18 @@ struct VariedRange {
   double high = 0;
 };
 
-// Parses "C23=LO:HI": a cell name and two finite numbers, LO below HI. Throws
-// UsageError naming the option (--vary, or another that takes the same form).
+// The share of a cell's range that its resolution may be at most: the finest
+// step of a search, to which its designs are rounded.
+inline constexpr double kResolutionShare = 1e-5;
+// The finest step, against the bounds' own size, that a number still resolves
+// (a double holds about 16 decimal digits).
+inline constexpr double kFinestRelativeStep = 1e-15;
+
+// Parses "C23=LO:HI": a cell name and two finite numbers, LO below HI, whose
+// range is a finite number and whose finest step (kResolutionShare of the
+// range) is not lost in the rounding of numbers as large as the bounds, so
+// that every search over it can step and stop. Throws UsageError naming the
+// option (--vary, or another that takes the same form).
 VariedRange ParseVariedRange(std::string_view option, std::string_view name = "--vary");
 
 // Parses the values of every such option: at least one, each cell once.

@@ -18,10 +18,8 @@ WorkFolder::WorkFolder(const std::optional<std::string>& given) {
 }
 
 WorkFolder::~WorkFolder() {
-  if (!scratch_)
-    return;
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  if (scratch_)
+    RemoveScratchFolder(path_);
 }
 
 }  // namespace illumtrace::cli

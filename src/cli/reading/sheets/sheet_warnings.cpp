@@ -6,6 +6,7 @@
 #include "cli/reading/sheets/surface_cells.h"
 #include "cli/reading/sheets/surface_types.h"
 #include "cli/shared/number_text.h"
+#include "cli/shared/shown_text.h"
 #include "input/cell_map.h"
 #include "input/sheet_numbers.h"
 
@@ -307,7 +308,8 @@ std::vector<std::string> FindSheetWarnings(const SheetReading& sheet) {
 }
 
 void WriteWarnings(std::ostream& out, const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) out << "warning: " << warning << "\n";
+  for (const std::string& warning : warnings)
+    out << "warning: " << EscapeControlCharacters(warning) << "\n";
 }
 
 void WriteSheetWarnings(std::ostream& out, const std::string& sheetPath) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/shared/shown_text.h"
+
 namespace illumtrace::cli {
 
 namespace {
@@ -110,8 +112,7 @@ std::string DrawableText(std::string_view text) {
       for (char& c : name) c = static_cast<unsigned char>(c) < 0x80 ? c : '?';
     }
   }
-  for (char& c : name) c = (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-  return name;
+  return EscapeControlCharacters(name);
 }
 
 }  // namespace illumtrace::cli

@@ -12,10 +12,6 @@ namespace illumtrace::cli {
 
 namespace {
 
-// The share of the reach that a deviation's resolution may be at most, as the
-// cells' values are written (design_space.h).
-constexpr double kResolutionShare = 1e-5;
-
 // The first step of a compensator search, as a share of each cell's range.
 constexpr double kCompensatorStep = 0.1;
 

@@ -1,7 +1,18 @@
 #include "cli/reading/variants/results_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "cli/shared/exit_status.h"
@@ -38,6 +49,79 @@ std::string FirstAndCount(const std::vector<std::string>& names) {
          (names.size() > 1 ? " and " + std::to_string(names.size() - 1) + " more" : "");
 }
 
+// The process that holds an flock on the file of the descriptor, and its
+// command ("process 4242 (illumtrace sweep)"), as /proc/locks names it; empty
+// where that cannot be told.
+std::string LockHolder(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0)
+    return "";
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(status.st_dev), minor(status.st_dev),
+                static_cast<unsigned long long>(status.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, access, process, lockedFile;
+    if (!(fields >> number >> kind >> advisory >> access >> process >> lockedFile) ||
+        kind != "FLOCK" || lockedFile != file)
+      continue;
+    std::ifstream commandLine("/proc/" + process + "/cmdline", std::ios::binary);
+    std::string program, command;
+    std::getline(commandLine, program, '\0');
+    std::getline(commandLine, command, '\0');
+    const std::string name = fs::path(program).filename().string();
+    return "process " + process + (name.empty() ? "" : " (" + name + " " + command + ")");
+  }
+  return "";
+}
+
+// Holds the folder for the rest of this process's life, by an exclusive flock
+// on a descriptor of the folder itself, which the system lets go however the
+// process ends and which adds no file. A filesystem without such locks (some
+// network ones) holds none. Throws CommandError naming the holder when another
+// process holds it.
+void HoldFolder(const std::string& folder) {
+  // Kept open, and so held, until the process ends; a folder held already is
+  // this process's own.
+  static std::vector<std::pair<dev_t, ino_t>> held;
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat status {};
+  if (descriptor < 0)
+    throw CommandError("cannot open the folder " + folder + ": " + std::strerror(errno));
+  fstat(descriptor, &status);
+  if (std::find(held.begin(), held.end(), std::pair{status.st_dev, status.st_ino}) != held.end()) {
+    close(descriptor);
+    return;
+  }
+  if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    const std::string holder = LockHolder(descriptor);
+    close(descriptor);
+    throw CommandError(folder + " is in use by " + (holder.empty() ? "another process" : holder) +
+                       ": wait for it to end, or name another folder");
+  }
+  held.emplace_back(status.st_dev, status.st_ino);
+}
+
+// Proves that files can be made and written in the folder (a read-only
+// filesystem, a full disk, no permission) before any tracing, by writing a
+// byte into a probe file and removing it.
+void ProbeFolder(const std::string& folder) {
+  const std::string probe =
+      (fs::path(folder) / (".illumtrace-probe." + std::to_string(getpid()))).string();
+  const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int failure = descriptor < 0 ? errno : 0;
+  if (descriptor >= 0) {
+    if (write(descriptor, "", 1) != 1)
+      failure = errno != 0 ? errno : ENOSPC;
+    if (close(descriptor) != 0 && failure == 0)
+      failure = errno;
+    unlink(probe.c_str());
+  }
+  if (failure != 0)
+    throw CommandError("cannot write in the folder " + folder + ": " + std::strerror(failure));
+}
+
 }  // namespace
 
 bool IsResultsFileName(const ResultsFolder& kind, std::string_view name) {
@@ -64,10 +148,13 @@ void PrepareResultsFolder(const ResultsFolder& kind, const std::string& folder, 
     fs::create_directories(folder, error);
     if (error)
       throw CommandError("cannot make the folder " + folder + ": " + error.message());
-    return;
   }
   if (!fs::is_directory(folder, error))
     throw CommandError("cannot make the folder " + folder + ": a file is in the way");
+  // Held before it is looked into, so that a second run never removes or mixes
+  // with the files of the first.
+  HoldFolder(folder);
+  ProbeFolder(folder);
   std::vector<std::string> results, others;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {

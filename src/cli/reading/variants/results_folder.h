@@ -27,8 +27,11 @@ bool IsFigureFileName(std::string_view name, std::span<const std::string_view> f
 // Readies the output folder: makes it when it is missing; an empty one is
 // taken as it is. One that holds the files of an earlier run is refused, or
 // with `force` has those files removed. One that holds anything else (any
-// other file, or a folder) is refused even with `force`. Throws CommandError
-// naming the folder and what it holds.
+// other file, or a folder) is refused even with `force`. The folder is held
+// by this process until it ends (an flock on the folder): one that another
+// process holds is refused at once, naming it. And it is proven writable, by
+// a probe file written and removed, before any tracing. Throws CommandError
+// naming the folder and what it holds, or why it cannot be written.
 void PrepareResultsFolder(const ResultsFolder& kind, const std::string& folder, bool force);
 
 }  // namespace illumtrace::cli

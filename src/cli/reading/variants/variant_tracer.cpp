@@ -1,5 +1,7 @@
 #include "cli/reading/variants/variant_tracer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -29,8 +31,7 @@ VariantTracer::VariantTracer(unsigned threads, std::optional<Cone> cone)
     : folder_(MakeScratchFolder("variants")), team_(TracingThreads(threads)), cone_(cone) {}
 
 VariantTracer::~VariantTracer() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  RemoveScratchFolder(folder_);
 }
 
 std::string VariantTracer::PathOf(const char* name) const {
@@ -205,12 +206,16 @@ std::optional<std::string> VariantTracer::TraceWhole(const LaunchPointDone& onLa
     coneLight_ = std::make_unique<ConeLight>(*cone_, *model_);
     options.onRayAdded = [this](const RayOutcome& ray) { coneLight_->Add(ray); };
   }
-  switch (RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options)) {
+  const RunStatus status = RunSimulation(*model_, sheetPath.c_str(), reportPath.c_str(), options);
+  // The run leaves the system's reason for a report it could not write.
+  const int failure = errno;
+  switch (status) {
     case RunStatus::kStopped:
       return std::nullopt;
     case RunStatus::kFailed:
       throw CommandError("the run of a variant failed: its report could not be written in " +
-                         folder_);
+                         folder_ + ": " +
+                         (failure != 0 ? std::strerror(failure) : "out of memory"));
     case RunStatus::kCompleted:
       break;
   }

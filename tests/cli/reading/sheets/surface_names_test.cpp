@@ -29,7 +29,7 @@ TEST(SurfaceNames, ReadColumnAAsPrintableUtf8) {
       // "集光" (condenser) in Shift-JIS, as a Japanese spreadsheet saves it.
       {"Shift-JIS read as such", 1, "\x8F\x57\x8C\xF5", "\xE9\x9B\x86\xE5\x85\x89"},
       {"neither: bytes above 127 shown as ?", 1, "Lens \xFF\xFE", "Lens ??"},
-      {"control characters shown as ?", 1, "Lens\x1B[31m red", "Lens?[31m red"},
+      {"control characters written out", 1, "Lens\x1B[31m red\x07", "Lens\\x1b[31m red\\x07"},
       {"a UTF-8 character cut at the cell's end", 1, std::string(77, 'a') + "\xE2\x86",
        std::string(77, 'a')},
   };
