@@ -39,10 +39,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOptions[] = {"--tolerances", "--tol",        kTargetOption, "--figure",
-                                         "--constraint", "--compensate", "--trials",    "--seed",
-                                         "--inverse",    "-o",           "--png",       "--svg",
-                                         "--pdf"};
+constexpr std::string_view kOptions[] = {
+    "--tolerances", "--tol",        kTargetOption,  kConeOption, kConeDegreesOption,
+    "--figure",     "--constraint", "--compensate", "--trials",  "--seed",
+    "--inverse",    "-o",           "--png",        "--svg",     "--pdf"};
 constexpr std::string_view kFlags[] = {"--quiet", "--force"};
 
 constexpr int kDefaultTrials = 100;
@@ -54,8 +54,9 @@ constexpr ReadLimit kToleranceFileLimit{1 << 20, "a megabyte, many thousand tole
 constexpr const char* kHelp =
     "Usage: illumtrace tolerance SHEET --tolerances FILE | --tol CELLS=LIMITS ...\n"
     "                            [--target WxH[@X,Y]] [--figure KEY ...]\n"
-    "                            [--constraint KEY>=V | KEY<=V ...]\n"
-    "                            [--compensate CELL=LO:HI ...] [--trials N] [--seed S]\n"
+    "                            [--cone F# | --cone-deg HALF_ANGLE]\n"
+    "                            [--constraint KEY>=V | KEY<=V ...] [--trials N]\n"
+    "                            [--compensate CELL=LO:HI ...] [--seed S]\n"
     "                            [--inverse KEY>=V | KEY<=V] [-o DIR [--force]]\n"
     "                            [--png|--svg|--pdf PREFIX] [--quiet]\n"
     "\n"
@@ -92,8 +93,11 @@ constexpr const char* kHelp =
     "                     LIMITS and, if wanted, DISTRIBUTION on each line; # starts\n"
     "                     a comment\n"
     "  --tol CELLS=LIMITS[:DISTRIBUTION]  a tolerance; as often as needed\n"
-    "  --target WxH[@X,Y] the rectangle on the last surface the light is meant for,\n"
-    "                     in mm, centred at X,Y (default 0,0)\n"
+    "  --target WxH[@X,Y]  the rectangle on the last surface the light is meant\n"
+    "                     for, in mm, centred at X,Y (default 0,0)\n"
+    "  --cone F#          the projection lens's cone (f/2.4), for the figures of\n"
+    "                     cone. and target.cone_; --cone-deg gives its half-angle\n"
+    "                     in degrees\n"
     "  --figure KEY       a figure to report; as often as needed (default: the\n"
     "                     constraints' figures, else target.efficiency with a\n"
     "                     target, ratio without); the keys: illumtrace help figures\n"
@@ -141,16 +145,22 @@ struct ToleranceRequest {
 // UsageError.
 void ChooseFigures(const CommandLine& line, ToleranceStudy& study) {
   const std::optional<Rectangle> target = TargetOf(line);
+  const std::optional<Cone> cone = ConeOf(line);
+  FigureSources sources;
+  sources.target = target.has_value();
+  sources.cone = cone.has_value();
   const std::vector<std::string> constraints = line.Values("--constraint");
   std::vector<std::string> keys = line.Values("--figure");
   for (const std::string& text : constraints)
-    keys.push_back(std::string(ParseConstraint(text, target.has_value()).figure->key));
+    keys.push_back(std::string(ParseConstraint(text, sources).figure->key));
   if (keys.empty())
     keys.emplace_back(target ? "target.efficiency" : "ratio");
-  const MeritFigure& first = MeritFigureNamed(keys.front(), target.has_value());
-  study.goal = ChooseSearchGoal(target, first.key, first.better == Better::kLower, constraints);
+  const MeritFigure& first = MeritFigureNamed(keys.front(), sources);
+  study.goal =
+      ChooseSearchGoal(target, sources, first.key, first.better == Better::kLower, constraints);
+  study.goal.cone = cone;
   for (const std::string& key : keys) {
-    const MeritFigure* figure = &MeritFigureNamed(key, target.has_value());
+    const MeritFigure* figure = &MeritFigureNamed(key, sources);
     const size_t column = static_cast<size_t>(
         std::find(study.goal.columns.begin(), study.goal.columns.end(), figure) -
         study.goal.columns.begin());
@@ -158,7 +168,7 @@ void ChooseFigures(const CommandLine& line, ToleranceStudy& study) {
       study.chosen.push_back(column);
   }
   if (const std::optional<std::string> inverse = line.Value("--inverse"))
-    study.inverse = ParseConstraint(*inverse, target.has_value());
+    study.inverse = ParseConstraint(*inverse, sources);
 }
 
 ToleranceRequest ParseRequest(const CommandLine& line) {
@@ -425,7 +435,7 @@ int AnalyseTolerances(const std::string& sheetPath, const ToleranceRequest& requ
         tolerances.insert(tolerances.end(), request.given.begin(), request.given.end());
         CheckToleranceCells(tolerances);
         CheckCompensators(request, tolerances);
-        tracer.emplace(ranks.Threads());
+        tracer.emplace(ranks.Threads(), study.goal.cone);
         PlanOnThisRank(*sheet, tolerances, request, study, warnings);
         if (ranks.Leads()) {
           if (request.folder)

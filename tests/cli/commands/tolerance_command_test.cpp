@@ -1,7 +1,8 @@
 // Runs `illumtrace tolerance` as a user does: the same files on 1, 2 and every
 // thread and on two MPI ranks, trials and single-tolerance builds rebuilt by
-// hand and traced alone, the yield against the table of trials, an
-// interrupted analysis and the refusals.
+// hand and traced alone (with the projection lens's cone too), the yield
+// against the table of trials, figures that are only bounds, an interrupted
+// analysis and the refusals.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -94,80 +95,125 @@ std::string WithoutTime(const std::string& out) {
   return at == std::string::npos ? out : out.substr(0, at) + out.substr(out.find('\n', at + 1));
 }
 
-// The same command, with compensators and inverse sensitivity, writes the
-// same files on one thread, two, every one and two MPI ranks.
+// The same command, with compensators and inverse sensitivity, with and
+// without the cone, writes the same files on one thread, two, every one and
+// two MPI ranks.
 TEST(ToleranceCommand, WritesTheSameFilesOnAnyNumberOfThreadsOrRanks) {
-  const std::string command = std::string("'") + ILLUMTRACE_CLI + "' " + kAnalysis +
-                              " --trials 5 --seed 9 --compensate C22=25:35"
-                              " --inverse 'target.efficiency>=0.16' -o out";
   std::vector<std::string> launchers{""};
   if (std::system("command -v taskset >/dev/null 2>&1") == 0)
     launchers.insert(launchers.end(), {"taskset -c 0 ", "taskset -c 0,1 "});
   if (testing::MpirunInstalled())
     launchers.push_back(testing::OnMpiRanks(2));
-  TempFolder first;
-  for (const std::string& launcher : launchers) {
-    TempFolder other;
-    const TempFolder& folder = launcher.empty() ? first : other;
-    WriteFile(folder / "sheet.txt", kLensSheet);
-    WriteFile(folder / "tol.tsv", kTolerances);
-    const auto result = RunInFolder(launcher + command, folder);
-    ASSERT_EQ(result.status, 0) << launcher << "\n" << result.err;
-    if (launcher.empty()) {
-      EXPECT_EQ(FilesOf(folder, "out"),
-                (std::vector<std::string>{"sensitivity.csv", "summary.txt", "tolerance.json",
-                                          "trials.csv", "worst.IN_FM.txt", "worst.OUT_M.XLS"}));
-      EXPECT_NE(result.out.find("Inverse sensitivity"), std::string::npos) << result.out;
-      WriteFile(folder / "first.out", WithoutTime(result.out));
-      continue;
+  for (const char* options :
+       {" --trials 5 --seed 9 --compensate C22=25:35 --inverse 'target.efficiency>=0.16'",
+        " --trials 3 --cone-deg 5 --constraint 'target.cone_efficiency>=0.02' --figure "
+        "cone.efficiency --compensate C22=25:35 --inverse 'cone.efficiency>=0.3'"}) {
+    const std::string command =
+        std::string("'") + ILLUMTRACE_CLI + "' " + kAnalysis + options + " -o out";
+    TempFolder first;
+    for (const std::string& launcher : launchers) {
+      TempFolder other;
+      const TempFolder& folder = launcher.empty() ? first : other;
+      WriteFile(folder / "sheet.txt", kLensSheet);
+      WriteFile(folder / "tol.tsv", kTolerances);
+      const auto result = RunInFolder(launcher + command, folder);
+      ASSERT_EQ(result.status, 0) << launcher << options << "\n" << result.err;
+      if (launcher.empty()) {
+        EXPECT_EQ(FilesOf(folder, "out"),
+                  (std::vector<std::string>{"sensitivity.csv", "summary.txt", "tolerance.json",
+                                            "trials.csv", "worst.IN_FM.txt", "worst.OUT_M.XLS"}));
+        EXPECT_NE(result.out.find("Inverse sensitivity"), std::string::npos) << result.out;
+        WriteFile(folder / "first.out", WithoutTime(result.out));
+        continue;
+      }
+      EXPECT_EQ(WithoutTime(result.out), ReadFile(first / "first.out")) << launcher << options;
+      for (const std::string& name : FilesOf(first, "out"))
+        EXPECT_EQ(ReadFile(folder / ("out/" + name)), ReadFile(first / ("out/" + name)))
+            << launcher << options << name;
     }
-    EXPECT_EQ(WithoutTime(result.out), ReadFile(first / "first.out")) << launcher;
-    for (const std::string& name : FilesOf(first, "out"))
-      EXPECT_EQ(ReadFile(folder / ("out/" + name)), ReadFile(first / ("out/" + name)))
-          << launcher << name;
   }
 }
 
-// Each trial's row, rebuilt into the sheet and traced alone, gives the row's
-// figures; the worst trial's files are its row's; the yield is the share of
-// rows that meet the constraint, each row's verdict its figure's.
+// The figures of the cone of the sheet traced alone by 'illumtrace trace', by
+// key.
+std::map<std::string, double> ConeFiguresOfSheet(const std::string& sheet, const std::string& cone,
+                                                 const TempFolder& folder) {
+  WriteFile(folder / "alone.txt", sheet);
+  const auto traced = RunTool("trace alone.txt --target 6x6 " + cone + " --json --quiet", folder);
+  const auto json = nlohmann::json::parse(traced.out);
+  return {{"target.cone_efficiency", json["target"]["cone_efficiency"]},
+          {"target.cone_share", json["target"]["cone_share"]},
+          {"cone.efficiency", json["cone"]["efficiency"]}};
+}
+
+// Each trial's row, rebuilt into the sheet and traced alone (with the cone
+// where the analysis has one), gives the row's figures; the worst trial's
+// files are its row's; the yield is the share of rows that meet the
+// constraints, each row's verdict its figures'.
 TEST(ToleranceCommand, RebuildsEveryTrialFromItsRow) {
-  TempFolder folder;
-  WriteFile(folder / "sheet.txt", kLensSheet);
-  WriteFile(folder / "tol.tsv", kTolerances);
-  const auto result =
-      RunTool(std::string(kAnalysis) + " --trials 8 --compensate C22=25:35 -o out", folder);
-  ASSERT_EQ(result.status, 0) << result.err;
-  const CsvTable trials = ReadCsv(folder / "out/trials.csv");
-  ASSERT_EQ(trials.rows.size(), 8u);
-  const std::vector<std::string> cells{"C20", "D21", "D22", "B21", "C22"};
-  EXPECT_EQ(std::vector<std::string>(trials.heading.begin() + 1, trials.heading.begin() + 6),
-            cells);
-  const auto json = nlohmann::json::parse(ReadFile(folder / "out/tolerance.json"));
-  const int worst = json["monte_carlo"]["worst"]["trial"];
-  int met = 0;
-  for (size_t row = 0; row < trials.rows.size(); ++row) {
-    EXPECT_EQ(trials.At(row, "trial"), std::to_string(row + 1));
-    EXPECT_EQ(trials.At(row, "D21"), trials.At(row, "D22")) << "a group moves together";
-    const double efficiency = std::stod(trials.At(row, "target.efficiency"));
-    EXPECT_EQ(trials.At(row, "met"), efficiency >= 0.18 ? "yes" : "no") << row;
-    met += trials.At(row, "met") == "yes" ? 1 : 0;
-    const std::string b21 = trials.At(row, "B21");
-    EXPECT_TRUE(b21 == "0.0475" || b21 == "0.0525") << "the ends of 5 % of 0.05: " << b21;
-    std::map<std::string, std::string> texts;
-    for (const std::string& cell : cells) texts[cell] = trials.At(row, cell);
-    const std::string sheet = Rebuilt(texts);
-    if (static_cast<int>(row) + 1 == worst) {
-      EXPECT_EQ(ReadFile(folder / "out/worst.IN_FM.txt"), sheet);
+  struct Case {
+    const char* options;
+    std::string cone;
+    std::map<std::string, double> atLeast;  // the constraints: key >= bound
+  };
+  const Case cases[] = {
+      {"--compensate C22=25:35", "", {{"target.efficiency", 0.18}}},
+      {"--cone-deg 5 --constraint 'target.cone_efficiency>=0.02' --compensate C22=25:35",
+       "--cone-deg 5",
+       {{"target.efficiency", 0.18}, {"target.cone_efficiency", 0.02}}},
+      {"--cone f/4 --constraint 'cone.efficiency>=0.3'",
+       "--cone f/4",
+       {{"target.efficiency", 0.18}, {"cone.efficiency", 0.3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    TempFolder folder;
+    WriteFile(folder / "sheet.txt", kLensSheet);
+    WriteFile(folder / "tol.tsv", kTolerances);
+    const auto result =
+        RunTool(std::string(kAnalysis) + " " + c.options + " --trials 8 -o out", folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const CsvTable trials = ReadCsv(folder / "out/trials.csv");
+    ASSERT_EQ(trials.rows.size(), 8u);
+    std::vector<std::string> cells{"C20", "D21", "D22", "B21", "C22"};
+    if (std::string(c.options).find("--compensate") == std::string::npos)
+      cells.pop_back();
+    EXPECT_EQ(std::vector<std::string>(trials.heading.begin() + 1,
+                                       trials.heading.begin() + 1 + cells.size()),
+              cells);
+    const auto json = nlohmann::json::parse(ReadFile(folder / "out/tolerance.json"));
+    const int worst = json["monte_carlo"]["worst"]["trial"];
+    int met = 0;
+    for (size_t row = 0; row < trials.rows.size(); ++row) {
+      EXPECT_EQ(trials.At(row, "trial"), std::to_string(row + 1));
+      EXPECT_EQ(trials.At(row, "D21"), trials.At(row, "D22")) << "a group moves together";
+      bool meets = true;
+      for (const auto& [key, bound] : c.atLeast)
+        meets = meets && std::stod(trials.At(row, key)) >= bound;
+      EXPECT_EQ(trials.At(row, "met"), meets ? "yes" : "no") << row;
+      met += trials.At(row, "met") == "yes" ? 1 : 0;
+      const std::string b21 = trials.At(row, "B21");
+      EXPECT_TRUE(b21 == "0.0475" || b21 == "0.0525") << "the ends of 5 % of 0.05: " << b21;
+      std::map<std::string, std::string> texts;
+      for (const std::string& cell : cells) texts[cell] = trials.At(row, cell);
+      const std::string sheet = Rebuilt(texts);
+      if (static_cast<int>(row) + 1 == worst) {
+        EXPECT_EQ(ReadFile(folder / "out/worst.IN_FM.txt"), sheet);
+      }
+      if (row % 3 != 0)
+        continue;  // a sample of the trials is traced again
+      for (const auto& [key, value] : FiguresOfSheet(sheet, folder))
+        EXPECT_EQ(trials.At(row, key), value) << "trial " << row + 1 << " " << key;
+      if (c.cone.empty())
+        continue;
+      for (const auto& [key, value] : ConeFiguresOfSheet(sheet, c.cone, folder))
+        EXPECT_EQ(std::stod(trials.At(row, key)), value) << "trial " << row + 1 << " " << key;
     }
-    if (row % 3 != 0)
-      continue;  // a sample of the trials is traced again
-    for (const auto& [key, value] : FiguresOfSheet(sheet, folder))
-      EXPECT_EQ(trials.At(row, key), value) << "trial " << row + 1 << " " << key;
+    EXPECT_EQ(json["monte_carlo"]["yield"]["met"], met);
+    EXPECT_DOUBLE_EQ(json["monte_carlo"]["yield"]["share"].get<double>(), met / 8.0);
+    EXPECT_EQ(json["monte_carlo"]["done"], 8);
+    EXPECT_EQ(json["cone"].is_null(), c.cone.empty());
   }
-  EXPECT_EQ(json["monte_carlo"]["yield"]["met"], met);
-  EXPECT_DOUBLE_EQ(json["monte_carlo"]["yield"]["share"].get<double>(), met / 8.0);
-  EXPECT_EQ(json["monte_carlo"]["done"], 8);
 }
 
 // Each entry of the sensitivity table is the figure of the sheet with that
@@ -243,6 +289,45 @@ TEST(ToleranceCommand, FindsTheLargestLimitThatKeepsTheConstraint) {
   EXPECT_FALSE(meets(-limit - 1e-4) && meets(limit + 1e-4)) << limit;
 }
 
+// A figure that is only a lower bound (the example's field, lit beyond a map
+// of 41 half-millimetre cells) never meets an upper bound and meets a lower
+// bound below it, in the verdicts, the yield and the inverse limits alike; it
+// is shown as "≥ V" and marked in the CSVs' column KEY.bound.
+TEST(ToleranceCommand, JudgesAFigureThatIsOnlyABound) {
+  struct Case {
+    const char* constraint;
+    const char* met;
+    bool beyondReach;
+  };
+  const Case cases[] = {
+      {"field.width_mm<=100", "no", false},
+      {"field.width_mm>=20", "yes", true},
+  };
+  std::string sheet = ReadFile(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
+  sheet.replace(sheet.find("IXY\t1.0\t"), 9, "IXY\t0.5\t");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constraint);
+    TempFolder folder;
+    WriteFile(folder / "sheet.txt", sheet);
+    const auto result = RunTool(std::string("tolerance sheet.txt --tol C20=+-0.2 --trials 2 ") +
+                                    "--quiet -o out --constraint '" + c.constraint +
+                                    "' --inverse '" + c.constraint + "'",
+                                folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(std::string(kAtLeastSign) + "20.5"), std::string::npos) << result.out;
+    const CsvTable trials = ReadCsv(folder / "out/trials.csv");
+    for (size_t row = 0; row < trials.rows.size(); ++row) {
+      EXPECT_EQ(trials.At(row, "field.width_mm.bound"), kAtLeastWord) << row;
+      EXPECT_EQ(trials.At(row, "met"), c.met) << row;
+    }
+    EXPECT_EQ(ReadCsv(folder / "out/sensitivity.csv").At(0, "field.width_mm.bound"), kAtLeastWord);
+    const auto json = nlohmann::json::parse(ReadFile(folder / "out/tolerance.json"));
+    EXPECT_EQ(json["monte_carlo"]["yield"]["met"], std::string(c.met) == "yes" ? 2 : 0);
+    EXPECT_EQ(json["inverse"][0]["beyond_reach"], c.beyondReach);
+    EXPECT_EQ(json["inverse"][0]["limit"], c.beyondReach ? 1.6 : 0.0);
+  }
+}
+
 // Ctrl-C keeps the trials done and says how many.
 TEST(ToleranceCommand, KeepsTheTrialsDoneWhenInterrupted) {
   TempFolder folder;
@@ -289,10 +374,12 @@ TEST(ToleranceCommand, RefusesInOneLineBeforeTracing) {
       {"--tol C20=0:0", 64, "the limits hold no deviation"},
       {"--tol C20=+-1 --tol D21,C20=+-1", 1, "C20 lies in two tolerances"},
       {"--tol C20=+-1 --compensate C20=10:30", 1, "C20 is both a compensator and in"},
-      {"--tol C20=+-1 --compensate F21=0:2", 1, "F21 (STYPE of surface 1 (lens)) is read as a whole"},
+      {"--tol C20=+-1 --compensate F21=0:2", 1,
+       "F21 (STYPE of surface 1 (lens)) is read as a whole"},
       {"--tolerances none.tsv", 1, "none.tsv"},
       {"--tolerances bad.tsv", 1, "bad.tsv line 3: '9Z' is no cell name"},
       {"--tol C20=+-1 --constraint 'target.efficiency>=0.5'", 64, "needs --target"},
+      {"--tol C20=+-1 --inverse 'cone.efficiency>=0.5'", 64, "needs --cone F# or --cone-deg"},
       {"--tol C20=+-1 --trials -1", 64, "--trials"},
       {"--tol C20=+-1 -o full", 1, "full holds other.txt, which no tolerance analysis writes"},
   };

@@ -60,7 +60,10 @@ std::string ToleranceJson(const std::string& sheetPath, const ToleranceStudy& st
                       {"y_mm", study.goal.target->centreY}};
   else
     json["target"] = nullptr;
-  json["cone"] = nullptr;
+  if (study.goal.cone)
+    json["cone"] = {{"half_angle_rad", study.goal.cone->halfAngle}};
+  else
+    json["cone"] = nullptr;
   json["figures"] = ordered_json::array();
   for (const size_t column : study.chosen)
     json["figures"].push_back(study.goal.columns[column]->key);

@@ -1,6 +1,7 @@
 #include "cli/presenting/tolerance/tolerance_text.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "cli/presenting/text/aligned_rows.h"
 #include "cli/reading/merit/target.h"
@@ -10,14 +11,42 @@ namespace illumtrace::cli {
 
 namespace {
 
-std::string TableNumber(double value) {
-  return std::isfinite(value) ? ShortNumber(value, 6) : "-";
+// The value for a table, after ≥ where it is only a lower bound.
+std::string TableNumber(double value, bool atLeast = false) {
+  return std::isfinite(value) ? (atLeast ? std::string(kAtLeastSign) : "") + ShortNumber(value, 6)
+                              : "-";
 }
 
-std::string Change(double value) {
-  if (!std::isfinite(value))
+// A change from a nominal value, either of them perhaps only a lower bound: at
+// least the change where the new value is one, at most it where the nominal is
+// one, and nothing to say where both are.
+std::string Change(double value, bool atLeast, bool nominalAtLeast) {
+  if (!std::isfinite(value) || (atLeast && nominalAtLeast))
     return "-";
-  return std::string(value > 0 ? "+" : "") + ShortNumber(value, 4);
+  const std::string_view sign = atLeast ? kAtLeastSign : nominalAtLeast ? "\xe2\x89\xa4" : "";  // ≤
+  return std::string(sign) + (value > 0 ? "+" : "") + ShortNumber(value, 4);
+}
+
+// Adds a figure's value and, for one that may be only a bound, its column
+// KEY.bound, as CSV fields.
+void AddFigureFields(std::string& csv, const MeritFigure& figure, double value, bool atLeast) {
+  csv += ',';
+  csv += ExactNumber(value);
+  if (MayBeBound(figure)) {
+    csv += ',';
+    csv += atLeast ? kAtLeastWord : std::string_view();
+  }
+}
+
+// Adds the heading fields of a figure's value and, if it may be a bound, KEY.bound.
+void AddFigureHeading(std::string& csv, const MeritFigure& figure) {
+  csv += ',';
+  csv += figure.key;
+  if (MayBeBound(figure)) {
+    csv += ',';
+    csv += figure.key;
+    csv += kBoundColumnSuffix;
+  }
 }
 
 std::string DeviationText(const Tolerance& tolerance, double deviation) {
@@ -38,11 +67,14 @@ std::string SensitivityTable(const ToleranceStudy& study, const Sensitivity& sen
   for (size_t f = 0; f < study.chosen.size(); ++f) rows[0].push_back(Chosen(study, f).key);
   rows.push_back({"nominal", ""});
   for (const size_t column : study.chosen)
-    rows.back().push_back(TableNumber(sensitivity.nominal[column]));
+    rows.back().push_back(
+        TableNumber(sensitivity.nominal[column], sensitivity.nominalCensored[column] != 0));
   for (const SensitivityEntry& entry : sensitivity.entries) {
     const Tolerance& tolerance = study.tolerances.tolerances[entry.tolerance];
     rows.push_back({entry.high ? "" : tolerance.name, DeviationText(tolerance, entry.deviation)});
-    for (const double change : entry.changes) rows.back().push_back(Change(change));
+    for (size_t f = 0; f < study.chosen.size(); ++f)
+      rows.back().push_back(Change(entry.changes[f], entry.censored[study.chosen[f]] != 0,
+                                   sensitivity.nominalCensored[study.chosen[f]] != 0));
   }
   rows.push_back({"root-sum-square", ""});
   for (const double rss : sensitivity.rss) rows.back().push_back(ShortNumber(rss, 4));
@@ -85,10 +117,15 @@ std::string MonteCarloText(const ToleranceStudy& study, const Sensitivity* sensi
       {"figure", "nominal", "mean", "sd", "2.3 %", "50 %", "97.7 %"}};
   for (size_t f = 0; f < study.chosen.size(); ++f) {
     const FigureSpread& spread = monteCarlo.spreads[f];
+    const size_t column = study.chosen[f];
+    const bool bounded = monteCarlo.bounded[f] != 0;
     rows.push_back({Chosen(study, f).key,
-                    sensitivity ? TableNumber(sensitivity->nominal[study.chosen[f]]) : "-",
-                    TableNumber(spread.mean), TableNumber(spread.sd), TableNumber(spread.p2_3),
-                    TableNumber(spread.p50), TableNumber(spread.p97_7)});
+                    sensitivity ? TableNumber(sensitivity->nominal[column],
+                                              sensitivity->nominalCensored[column] != 0)
+                                : "-",
+                    TableNumber(spread.mean, bounded), TableNumber(spread.sd),
+                    TableNumber(spread.p2_3, bounded), TableNumber(spread.p50, bounded),
+                    TableNumber(spread.p97_7, bounded)});
   }
   text += AlignedRows(rows);
   if (!study.goal.constraints.empty()) {
@@ -102,8 +139,9 @@ std::string MonteCarloText(const ToleranceStudy& study, const Sensitivity* sensi
     const Evaluation& worst = monteCarlo.trials.at(monteCarlo.worst);
     text += std::string("Worst trial: ") + std::to_string(monteCarlo.worst + 1) + ",";
     for (size_t f = 0; f < study.chosen.size(); ++f)
-      text += std::string(" ") + std::string(Chosen(study, f).key) + " " +
-              TableNumber(worst.score.figures[study.chosen[f]]);
+      text +=
+          std::string(" ") + std::string(Chosen(study, f).key) + " " +
+          TableNumber(worst.score.figures[study.chosen[f]], worst.score.IsBound(study.chosen[f]));
     text += "\n";
   }
   return text;
@@ -116,6 +154,8 @@ std::string ToleranceHeading(const std::string& sheetPath, const ToleranceStudy&
                      std::to_string(study.tolerances.tolerances.size()) + " tolerances\n";
   if (study.goal.target)
     text += std::string("  on the target ") + TargetText(*study.goal.target) + "\n";
+  if (study.goal.cone)
+    text += std::string("  in the cone ") + ConeText(*study.goal.cone) + "\n";
   text += "  figures:";
   for (size_t f = 0; f < study.chosen.size(); ++f)
     text += std::string(f > 0 ? ", " : " ") + std::string(Chosen(study, f).key);
@@ -175,12 +215,15 @@ std::string TrialsCsv(const ToleranceStudy& study, const MonteCarlo& monteCarlo)
   if (study.compensators) {
     for (const SpaceCell& cell : study.compensators->cells) field(cell.name);
   }
-  for (const MeritFigure* figure : study.goal.columns) field(figure->key);
+  for (const MeritFigure* figure : study.goal.columns) AddFigureHeading(csv, *figure);
   csv += ",met\r\n";
   for (const auto& [trial, evaluation] : monteCarlo.trials) {
     csv += std::to_string(trial + 1);
     for (const std::string& text : TrialTexts(study, trial, evaluation)) field(text);
-    for (const double figure : evaluation.score.figures) field(ExactNumber(figure));
+    const Score& score = evaluation.score;
+    for (size_t column = 0; column < study.goal.columns.size(); ++column)
+      AddFigureFields(csv, *study.goal.columns[column], score.figures[column],
+                      score.IsBound(column));
     csv += evaluation.score.feasible ? ",yes\r\n" : ",no\r\n";
   }
   return csv;
@@ -193,13 +236,14 @@ std::string SensitivityCsv(const ToleranceStudy& study, const Sensitivity& sensi
     csv += text;
   };
   for (size_t f = 0; f < study.chosen.size(); ++f) {
-    field(Chosen(study, f).key);
+    AddFigureHeading(csv, Chosen(study, f));
     field("change of ");
     csv += Chosen(study, f).key;
   }
   csv += "\r\nnominal,,0";
   for (const size_t column : study.chosen) {
-    field(ExactNumber(sensitivity.nominal[column]));
+    AddFigureFields(csv, *study.goal.columns[column], sensitivity.nominal[column],
+                    sensitivity.nominalCensored[column] != 0);
     field("");
   }
   csv += "\r\n";
@@ -210,7 +254,8 @@ std::string SensitivityCsv(const ToleranceStudy& study, const Sensitivity& sensi
     field(entry.high ? "high" : "low");
     field(ExactNumber(entry.deviation));
     for (size_t f = 0; f < study.chosen.size(); ++f) {
-      field(ExactNumber(entry.figures[study.chosen[f]]));
+      const size_t column = study.chosen[f];
+      AddFigureFields(csv, Chosen(study, f), entry.figures[column], entry.censored[column] != 0);
       field(ExactNumber(entry.changes[f]));
     }
     csv += "\r\n";

@@ -24,7 +24,8 @@ std::string ToleranceFindings(const ToleranceStudy& study, const ToleranceOutcom
 // trials.csv: a header line (trial, every tolerance cell and compensator by its
 // name, every figure's key, met), then a line for each trial done (numbered
 // from 1): the texts written into its sheet, its figures in the shortest text
-// that reads back exactly (empty where not a number) and yes or no. CR LF line
+// that reads back exactly (empty where not a number), each that may be only a
+// lower bound followed by its column KEY.bound, and yes or no. CR LF line
 // ends, as sweep.csv.
 std::string TrialsCsv(const ToleranceStudy& study, const MonteCarlo& monteCarlo);
 
@@ -34,8 +35,9 @@ std::vector<std::string> TrialTexts(const ToleranceStudy& study, int64_t trial,
                                     const Evaluation& evaluation);
 
 // sensitivity.csv: a header line (tolerance, limit, deviation, and for each
-// chosen figure its key and "change of KEY"), the nominal line, then a line
-// for each tolerance at each limit in the order of the table.
+// chosen figure its key, KEY.bound where it may be only a lower bound, and
+// "change of KEY"), the nominal line, then a line for each tolerance at each
+// limit in the order of the table.
 std::string SensitivityCsv(const ToleranceStudy& study, const Sensitivity& sensitivity);
 
 }  // namespace illumtrace::cli

@@ -73,6 +73,11 @@ struct Score {
   double goal = 0;              // not a number where the report gives none
   double violation = 0;         // summed over the constraints; not a number where one is none
   bool feasible = false;        // every constraint met (a figure not a number meets none)
+
+  // Whether the figure of the column is only a lower bound.
+  bool IsBound(size_t column) const {
+    return column < censored.size() && censored[column] != 0;
+  }
 };
 
 // The score of the figures, given in the order of the goal's columns.

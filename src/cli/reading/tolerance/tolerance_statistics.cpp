@@ -26,6 +26,8 @@ Sensitivity SensitivityOf(const ToleranceStudy& study, const Evaluation& nominal
                           const std::vector<Evaluation>& atLimits) {
   Sensitivity result;
   result.nominal = nominal.score.figures;
+  for (size_t column = 0; column < result.nominal.size(); ++column)
+    result.nominalCensored.push_back(nominal.score.IsBound(column));
   if (!study.goal.constraints.empty()) {
     const auto first = std::find(study.goal.columns.begin(), study.goal.columns.end(),
                                  study.goal.constraints.front().figure) -
@@ -39,8 +41,10 @@ Sensitivity SensitivityOf(const ToleranceStudy& study, const Evaluation& nominal
   std::vector<std::vector<double>> effects(count, std::vector<double>(study.chosen.size(), 0.0));
   for (size_t t = 0; t < count; ++t) {
     for (const bool high : {false, true}) {
-      SensitivityEntry entry{
-          t, high, study.AtLimit(t, high)[t], atLimits[2 * t + high].score.figures, {}};
+      const Score& score = atLimits[2 * t + high].score;
+      SensitivityEntry entry{t, high, study.AtLimit(t, high)[t], score.figures, {}, {}};
+      for (size_t column = 0; column < score.figures.size(); ++column)
+        entry.censored.push_back(score.IsBound(column));
       for (size_t f = 0; f < study.chosen.size(); ++f) {
         const double change = entry.figures[study.chosen[f]] - result.nominal[study.chosen[f]];
         entry.changes.push_back(change);
@@ -117,9 +121,13 @@ MonteCarlo MonteCarloOf(const ToleranceStudy& study, std::map<int64_t, Evaluatio
   }
   for (const size_t column : study.chosen) {
     std::vector<double> values;
-    for (const auto& [trial, evaluation] : result.trials)
+    bool bounded = false;
+    for (const auto& [trial, evaluation] : result.trials) {
       values.push_back(evaluation.score.figures[column]);
+      bounded = bounded || evaluation.score.IsBound(column);
+    }
     result.spreads.push_back(SpreadOf(std::move(values)));
+    result.bounded.push_back(bounded);
   }
   result.yield = YieldOf(met, static_cast<int64_t>(result.trials.size()));
   return result;

@@ -21,10 +21,12 @@ struct SensitivityEntry {
   double deviation = 0;
   std::vector<double> figures;  // every figure, in the goal's columns
   std::vector<double> changes;  // each chosen figure's change from the nominal
+  std::vector<char> censored;   // by column: the figure is only a lower bound
 };
 
 struct Sensitivity {
-  std::vector<double> nominal;  // every figure of the sheet as given
+  std::vector<double> nominal;        // every figure of the sheet as given
+  std::vector<char> nominalCensored;  // by column: the figure is only a lower bound
   // Each tolerance's two entries together, the tolerances sorted by the largest
   // change of the figure of the first constraint (or the first chosen figure),
   // the largest first; equals in the order given.
@@ -67,6 +69,9 @@ Yield YieldOf(int64_t met, int64_t trials);
 struct MonteCarlo {
   std::map<int64_t, Evaluation> trials;  // by trial number, those done
   std::vector<FigureSpread> spreads;     // of each chosen figure
+  // By chosen figure: some trial's value is only a lower bound, and so are the
+  // mean and the points of the spread.
+  std::vector<char> bounded;
   Yield yield;
   int64_t worst = -1;  // the trial IsBetter puts last (the first of equals)
 };

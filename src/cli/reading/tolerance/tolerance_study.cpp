@@ -16,10 +16,11 @@ namespace {
 constexpr double kCompensatorStep = 0.1;
 
 bool MeetsInverse(const ToleranceStudy& study, const Evaluation& evaluation) {
-  const auto column =
+  const auto column = static_cast<size_t>(
       std::find(study.goal.columns.begin(), study.goal.columns.end(), study.inverse->figure) -
-      study.goal.columns.begin();
-  return study.inverse->Violation(evaluation.score.figures[static_cast<size_t>(column)]) == 0;
+      study.goal.columns.begin());
+  return study.inverse->Violation(evaluation.score.figures[column],
+                                  evaluation.score.IsBound(column)) == 0;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ std::optional<Evaluation> TraceBuildSheet(const ToleranceStudy& study, VariantTr
   const auto parsed = std::make_unique<ResultReport>();
   ParseReport(*report, *parsed);
   Evaluation evaluation;
-  evaluation.score = ScoreOf(study.goal, *parsed);
+  evaluation.score = ScoreOf(study.goal, *parsed, MeasureVariant(tracer, sheet, false).View());
   return evaluation;
 }
 
@@ -59,7 +60,8 @@ std::optional<Evaluation> TraceTrial(const ToleranceStudy& study, VariantTracer&
   space.sheet = sheet;
   Evaluations evaluations(
       space, study.goal, [&tracer](const std::string& variant) { return tracer.Trace(variant); },
-      [](const Evaluation&) {});
+      [](const Evaluation&) {},
+      [&tracer](const std::string& variant) { return MeasureVariant(tracer, variant, false); });
   LocalStart start{space.start, {}, kCompensatorEvaluations * static_cast<int>(space.cells.size())};
   for (const SpaceCell& cell : space.cells)
     start.step.push_back((cell.high - cell.low) * kCompensatorStep);

@@ -43,8 +43,9 @@ struct ToleranceStudy {
   std::vector<double> AtLimit(size_t t, bool high) const;
 };
 
-// The figures of the sheet's report, traced by the tracer; none when an
-// interrupt stopped it. Throws what the tracer and the report's reader throw.
+// The figures of the sheet's report, traced by the tracer, with the light in
+// its cone when it has one; none when an interrupt stopped it. Throws what the
+// tracer and the report's reader throw.
 std::optional<Evaluation> TraceBuildSheet(const ToleranceStudy& study, VariantTracer& tracer,
                                           const std::string& sheet);
 
