@@ -7,7 +7,8 @@
 # server's answer to the front end, the figures of merit against a trace and
 # optimize against a dense grid, a tolerance trial against a trace of its sheet,
 # sweeps traced on from kept rays against full traces and the threads against
-# copies traced at once, `make fuzz` builds the fuzzers with clang and
+# copies traced at once, converge against one trace, `make fuzz` builds the
+# fuzzers with clang and
 # runs each one for FUZZ_SECONDS on the corpus in tests/fuzz/corpus, `make
 # install` installs the server and the command.
 BUILD_DIR := build
@@ -112,6 +113,7 @@ bench:
 	$(BUILD_DIR)/bin/illumtrace-answer-latency-bench
 	$(BUILD_DIR)/bin/illumtrace-merit-bench
 	$(BUILD_DIR)/bin/illumtrace-optimize-bench
+	$(BUILD_DIR)/bin/illumtrace-converge-bench
 	$(BUILD_DIR)/bin/illumtrace-tolerance-bench
 	$(BUILD_DIR)/bin/illumtrace-variants-bench
 

@@ -49,6 +49,14 @@ inline std::string EndlessSheet() {
   return sheet;
 }
 
+// The sheet with one piece of its text replaced, as an engineer edits it; the
+// test fails where the text is not there.
+inline std::string Edited(std::string sheet, const std::string& from, const std::string& to) {
+  const size_t at = sheet.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return sheet.replace(at, from.size(), to);
+}
+
 // A fresh folder under the system's temporary directory, removed afterwards.
 class TempFolder {
  public:

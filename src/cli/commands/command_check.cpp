@@ -2,7 +2,7 @@
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sheets/sheet_description.h"
-#include "cli/reading/layout/check_warnings.h"
+#include "cli/reading/check/check_warnings.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 
@@ -32,7 +32,11 @@ constexpr const char* kHelp =
     "lenses whose two surfaces cross below the height the run's rays reach on\n"
     "them: no surface has an edge, so such rays pass through both. For these,\n"
     "check traces the run's rays with the server's code on every core (a sheet of\n"
-    "many rays on some of its launch points).\n"
+    "many rays on some of its launch points). Last, it warns where the lamp is\n"
+    "sampled plainly too coarsely: SRC_NZ below 32 (the launch points start at the\n"
+    "lamp's end nearest surface 1, so their centre lies SRC_L / (2 SRC_NZ) toward\n"
+    "it, a bias of every figure) or SRC_NPHI below 8; 'illumtrace converge'\n"
+    "measures what a finer sampling changes.\n"
     "\n"
     "Options:\n"
     "  --color=WHEN  accepted as by every command; check draws no colour\n"

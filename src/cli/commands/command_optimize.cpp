@@ -15,6 +15,7 @@
 #include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/optimize/design_space.h"
 #include "cli/reading/optimize/evaluations.h"
 #include "cli/reading/optimize/optimize_folder.h"
@@ -43,7 +44,8 @@ constexpr std::string_view kOptions[] = {
     "--vary",       "--goal",  kTargetOption, kConeOption, kConeDegreesOption,
     "--constraint", "--evals", "--method",    "-o",        "--png",
     "--svg",        "--pdf"};
-constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force", "--allow-crossing"};
+constexpr std::string_view kFlags[] = {"--minimize", "--quiet", "--force", "--allow-crossing",
+                                       "--verify"};
 
 // The lens edge a design keeps unless told otherwise, and the edge below which
 // the summary names a lens.
@@ -59,7 +61,8 @@ constexpr const char* kHelp =
     "                           [--constraint KEY>=V | KEY<=V ...] [--evals N]\n"
     "                           [--method local|global] [-o DIR [--force]]\n"
     "                           [--cone F# | --cone-deg HALF_ANGLE]\n"
-    "                           [--allow-crossing] [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                           [--allow-crossing] [--png|--svg|--pdf PREFIX]\n"
+    "                           [--verify] [--quiet]\n"
     "\n"
     "Finds the values of the varied cells, within their bounds, that make the goal\n"
     "as high as it can be (as low with --minimize) on designs that meet every\n"
@@ -108,6 +111,12 @@ constexpr const char* kHelp =
     "  --png PREFIX         draw the goal by evaluation into PREFIX-goal.png and\n"
     "                       the search's path into PREFIX-path.png; --svg and --pdf\n"
     "                       write .svg and .pdf\n"
+    "  --verify             trace the best design again one sampling level finer\n"
+    "                       (SRC_NZ, SRC_NPHI and the fan's directions doubled, as\n"
+    "                       'illumtrace converge' does) and show the goal and each\n"
+    "                       constraint with its sampling error, flagging a\n"
+    "                       constraint that holds only within it (in the summary\n"
+    "                       and DIR/summary.txt)\n"
     "  --quiet              leave out the warnings of 'illumtrace check'\n"
     "  --color=WHEN         accepted as by every command; optimize draws no colour\n"
     "  -h, --help           show this help\n"
@@ -131,6 +140,7 @@ struct OptimizeRequest {
   bool force = false;
   std::vector<FigureFile> goalPlots;
   std::vector<FigureFile> pathPlots;
+  bool verify = false;
   bool quiet = false;
   std::optional<Cone> cone;
   bool allowCrossing = false;
@@ -158,6 +168,7 @@ OptimizeRequest ParseRequest(const CommandLine& line) {
     throw UsageError("--force needs -o DIR");
   request.goalPlots = FigureFilesFor(line, "goal");
   request.pathPlots = FigureFilesFor(line, "path");
+  request.verify = line.Has("--verify");
   request.quiet = line.Has("--quiet");
   return request;
 }
@@ -205,15 +216,25 @@ DesignSpace PlanOnThisRank(const std::string& sheet, OptimizeRequest& request,
 // Rank 0, once the search has ended: the files, the figures and the summary.
 int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
                  const DesignSpace& space, const SearchOutcome& outcome, double seconds,
-                 std::optional<PartialHistory>& partial) {
+                 std::optional<PartialHistory>& partial, VariantTracer& tracer) {
   if (!outcome.best) {
     if (partial)
       partial->Remove();
     return kExitInterrupted;  // interrupted before the first design was traced
   }
   const Evaluation& best = outcome.history[*outcome.best];
-  const std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome) +
-                              ThinLensLines(space.VariantSheet(best.texts));
+  std::string summary = SearchSummary(sheetPath, space, request.goal, request.plan, outcome) +
+                        ThinLensLines(space.VariantSheet(best.texts));
+  bool verifyInterrupted = false;
+  if (request.verify && !outcome.interrupted) {
+    const std::optional<SheetSamplingErrors> errors =
+        TraceSamplingErrors(space.VariantSheet(best.texts), request.goal.target, tracer);
+    if (errors)
+      summary += VerificationText(request.goal, *errors);
+    else
+      summary += "\nThe sampling error was not measured: interrupted.\n";
+    verifyInterrupted = !errors;
+  }
   std::cout << summary;
   if (request.folder) {
     const fs::path folder(*request.folder);
@@ -237,7 +258,7 @@ int WriteResults(const std::string& sheetPath, const OptimizeRequest& request,
   for (const auto* plots : {&request.goalPlots, &request.pathPlots}) {
     for (const FigureFile& plot : *plots) std::cout << "Figure: " << plot.path << "\n";
   }
-  if (outcome.interrupted)
+  if (outcome.interrupted || verifyInterrupted)
     return kExitInterrupted;
   if (!outcome.history[*outcome.best].score.feasible)
     throw CommandError("no design traced meets the constraints");
@@ -323,7 +344,7 @@ int Optimize(const std::string& sheetPath, OptimizeRequest& request, SweepRanks&
     ForgetInterrupt();
     return kExitSuccess;
   }
-  return WriteResults(sheetPath, request, space, outcome, secondsSoFar(), partial);
+  return WriteResults(sheetPath, request, space, outcome, secondsSoFar(), partial, *tracer);
 }
 
 int RunOptimize(const std::string& sheetPath, const CommandLine& line) {

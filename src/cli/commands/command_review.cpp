@@ -4,7 +4,7 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/review/review_document.h"
 #include "cli/presenting/terminal/trace_progress_bar.h"
-#include "cli/reading/layout/check_warnings.h"
+#include "cli/reading/check/check_warnings.h"
 #include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/cone.h"
 #include "cli/reading/merit/lenslet_grid.h"

@@ -9,6 +9,7 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sweep/sweep_plot.h"
 #include "cli/presenting/terminal/status_line.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/sheets/sheet_reading.h"
@@ -18,6 +19,7 @@
 #include "cli/reading/sweep/sweep_ranks.h"
 #include "cli/reading/sweep/sweep_results.h"
 #include "cli/reading/sweep/trace_sweep.h"
+#include "cli/reading/variants/variant_measures.h"
 #include "cli/reading/variants/variant_warnings.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/file_text.h"
@@ -35,14 +37,15 @@ namespace fs = std::filesystem;
 constexpr std::string_view kOptions[] = {"--cell",      "-o",        "--figure",
                                          kTargetOption, kConeOption, kConeDegreesOption,
                                          "--png",       "--svg",     "--pdf"};
-constexpr std::string_view kFlags[] = {"--quiet", "--force"};
+constexpr std::string_view kFlags[] = {"--quiet", "--force", "--sampling-error"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace sweep SHEET --cell CELL=FROM:TO:STEPS\n"
     "                        [--cell CELL=FROM:TO:STEPS] [--target WxH[@X,Y]]\n"
     "                        [--cone F# | --cone-deg HALF_ANGLE]\n"
     "                        [-o DIR [--force]] [--figure KEY]\n"
-    "                        [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                        [--png|--svg|--pdf PREFIX] [--sampling-error]\n"
+    "                        [--quiet]\n"
     "\n"
     "Shows how the result moves when one or two cells of a sheet move. Each variant\n"
     "is the sheet with the swept cells' text replaced by their values, every other\n"
@@ -85,6 +88,12 @@ constexpr const char* kHelp =
     "                 'illumtrace help figures'\n"
     "  --png PREFIX   plot it against the swept value, or as a map over two, into\n"
     "                 PREFIX-KEY.png; --svg and --pdf write .svg and .pdf\n"
+    "  --sampling-error  trace each variant again one sampling level finer\n"
+    "                 (SRC_NZ, SRC_NPHI and the fan's directions doubled, as\n"
+    "                 'illumtrace converge' does): the table adds the plotted\n"
+    "                 figure's sampling error, sweep.csv a column KEY.sampling_error\n"
+    "                 for every figure but those of ray weight; about 9 times the\n"
+    "                 tracing\n"
     "  --quiet        leave out the warnings of 'illumtrace check'\n"
     "  --color=WHEN   accepted as by every command; sweep draws no colour\n"
     "  -h, --help     show this help\n"
@@ -106,6 +115,7 @@ struct SweepRequest {
   std::vector<FigureFile> plots;
   bool quiet = false;
   bool force = false;
+  bool samplingError = false;
 };
 
 SweepRequest ParseRequest(const CommandLine& line) {
@@ -118,7 +128,36 @@ SweepRequest ParseRequest(const CommandLine& line) {
   request.force = line.Has("--force");
   if (request.force && !request.folder)
     throw UsageError("--force needs -o DIR");
+  request.samplingError = line.Has("--sampling-error");
   return request;
+}
+
+// The variants to trace: the plan's, and with sampling errors each one's finer
+// level after it (even numbers the plan's variant half their number, odd ones
+// its finer level), so that an interrupt leaves rows with their errors. What the
+// tracer measured of a variant (its cone's light) is taken when it was traced
+// here, just before.
+VariantList VariantsToTrace(const SweepPlan& plan, const SweepRequest& request,
+                            const VariantTracer& tracer, SweepResults& results) {
+  const bool finer = request.samplingError;
+  const auto sheetOf = [&plan, finer](int64_t variant) {
+    if (!finer)
+      return plan.VariantSheet(variant);
+    const std::string sheet = plan.VariantSheet(variant / 2);
+    return variant % 2 == 0 ? sheet : FinerSheetOf(sheet);
+  };
+  return {finer ? 2 * plan.VariantCount() : plan.VariantCount(), sheetOf,
+          [&tracer, &results, finer, sheetOf](int64_t variant, const std::string& report,
+                                              bool tracedHere) {
+            const VariantMeasures measures =
+                tracedHere ? MeasureVariant(tracer, sheetOf(variant), false) : VariantMeasures{};
+            if (!finer)
+              results.Add(variant, report, measures.View());
+            else if (variant % 2 == 0)
+              results.Add(variant / 2, report, measures.View());
+            else
+              results.AddFiner(variant / 2, report, measures.View());
+          }};
 }
 
 // Reads the sheet's bytes as the server reads them and plans the sweep of its
@@ -186,6 +225,9 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
         tracer.emplace(ranks.Threads(), request.figures.cone);
         plan = PlanOnThisRank(*sheet, request, warnings);
         tracer->ShareRaysOf(VariantSheets(plan));
+        // A variant that cannot be made finer is found out before the sweep.
+        if (request.samplingError)
+          FinerSheetOf(plan.VariantSheet(plan.VariantCount() - 1));
         if (ranks.Leads()) {
           if (request.folder)
             PrepareSweepFolder(*request.folder, request.force);
@@ -218,12 +260,13 @@ int Sweep(const std::string& sheetPath, const SweepRequest& request, SweepRanks&
     // A progress bar over the variants on a terminal, gone before the table.
     StatusLine progress(stderr, ranks.Count() > 1);
     // The progress says what the variants share: rays kept, or full traces.
-    TraceSweep(plan, ranks, *tracer, results,
-               [&progress, &tracer](int64_t received, int64_t count, double secondsLeft, bool now) {
-                 progress.Show(
-                     SweepProgress(received, count, secondsLeft) + "  " + tracer->SharingNote(),
-                     now);
-               });
+    TraceVariants(VariantsToTrace(plan, request, *tracer, results), ranks, *tracer,
+                  [&progress, &tracer](int64_t received, int64_t count, double secondsLeft,
+                                       bool now) {
+                    progress.Show(SweepProgress(received, count, secondsLeft) + "  " +
+                                      tracer->SharingNote(),
+                                  now);
+                  });
   } catch (const CommandError& error) {
     if (ranks.Count() == 1)
       throw;

@@ -12,6 +12,7 @@
 #include "cli/presenting/reports/report_presentation.h"
 #include "cli/presenting/terminal/terminal.h"
 #include "cli/presenting/terminal/trace_progress_bar.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/mpi_job.h"
@@ -20,6 +21,7 @@
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/reading/variants/surface_cut.h"
+#include "cli/reading/variants/variant_tracer.h"
 #include "cli/shared/exit_status.h"
 #include "cli/shared/interrupts.h"
 #include "cli/shared/number_text.h"
@@ -35,13 +37,13 @@ namespace {
 constexpr std::string_view kOptions[] = {
     "-o",        "--png",         "--svg",       "--pdf",        "--threads",
     kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption, kSurfaceOption, kBinOption};
-constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption};
+constexpr std::string_view kFlags[] = {kLogOption, "--quiet", kJsonOption, "--sampling-error"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace trace SHEET [-o REPORT] [--target WxH[@X,Y]] [--units WHICH]\n"
     "                        [--cone F# | --cone-deg HALF_ANGLE] [--surface K [--bin MM]]\n"
     "                        [--png|--svg|--pdf PREFIX] [--log] [--threads N]\n"
-    "                        [--quiet] [--json]\n"
+    "                        [--quiet] [--json] [--sampling-error]\n"
     "\n"
     "Traces an input sheet in this process, with the server's own code, and\n"
     "writes the report the server would write for it, byte for byte. While it\n"
@@ -84,6 +86,11 @@ constexpr const char* kHelp =
     "                  otherwise written to standard error before tracing\n"
     "  --json          write one JSON object in place of the text, as 'illumtrace\n"
     "                  view' does\n"
+    "  --sampling-error  then trace the sheet again one sampling level finer\n"
+    "                  (SRC_NZ, SRC_NPHI and the fan's directions doubled, as\n"
+    "                  'illumtrace converge' does) and show every figure with its\n"
+    "                  sampling error, twice its change to the finer level (under\n"
+    "                  \"sampling_error\" in the JSON); on rank 0 alone under MPI\n"
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
@@ -217,6 +224,14 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
   // A report written into a stream cannot be read back to be shown.
   if (streamed)
     return kExitSuccess;
+  std::optional<SheetSamplingErrors> errors;
+  if (line.Has("--sampling-error")) {
+    VariantTracer tracer(threads > 0 ? threads : job.Threads(), request.cone);
+    errors = TraceSamplingErrors(*sheet, ReportViewOf(line).target, tracer);
+    // The report is in place; only the sampling error was interrupted.
+    if (!errors)
+      throw Interrupted();
+  }
   if (!json)
     std::cout << "Report: " << reportPath
               << (request.cut ? " (the train up to and including surface " +
@@ -229,7 +244,8 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
   measures.cone = coneLight.get();
   measures.lenses = &lenses;
   measures.lenslets = lenslets ? &*lenslets : nullptr;
-  PresentReport(std::cout, std::cerr, reportPath, line, style, measures);
+  PresentReport(std::cout, std::cerr, reportPath, line, style, measures,
+                errors ? &*errors : nullptr);
   return kExitSuccess;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kOptions[] = {"--png",    "--svg",       "--pdf",
                                          kCsvOption, kTargetOption, kConeOption, kConeDegreesOption, kUnitsOption};
-constexpr std::string_view kFlags[] = {kLogOption, kJsonOption};
+constexpr std::string_view kFlags[] = {kLogOption, kJsonOption, "--sampling-error"};
 
 constexpr const char* kHelp =
     "Usage: illumtrace view REPORT [--target WxH[@X,Y]] [--units WHICH]\n"
@@ -57,6 +57,9 @@ constexpr const char* kHelp =
     "                  row and column, the values as the report writes them\n"
     "  --json          write one JSON object in place of the text: the report's\n"
     "                  path, totals and every figure of merit by its key\n"
+    "  --sampling-error  refused: a report holds no sheet to trace again; 'illumtrace\n"
+    "                  trace SHEET --sampling-error' shows the figures with their\n"
+    "                  sampling errors\n"
     "  --color=WHEN    colour the maps: auto (default), always or never\n"
     "  -h, --help      show this help\n"
     "\n"
@@ -65,6 +68,10 @@ constexpr const char* kHelp =
     "check' or 'illumtrace trace'); 64 wrong command line.\n";
 
 int RunView(const std::string& reportPath, const CommandLine& line) {
+  if (line.Has("--sampling-error"))
+    throw UsageError(
+        "--sampling-error needs the sheet, which a report does not hold: use 'illumtrace trace "
+        "SHEET --sampling-error'");
   ReportViewOf(line);
   RefuseConeWithoutTrace(line);
   CheckOutputPrefixes(line);

@@ -25,7 +25,7 @@ namespace {
 const Subcommand* const kSubcommands[] = {
     &kRunCommand,     &kTraceCommand,  &kViewCommand,     &kCheckCommand,     &kCellsCommand,
     &kCompareCommand, &kLayoutCommand, &kSweepCommand,    &kOptimizeCommand,  &kToleranceCommand,
-    &kReviewCommand};
+    &kConvergeCommand, &kReviewCommand};
 
 constexpr size_t kUsageColumn = 17;
 
@@ -55,8 +55,9 @@ void WriteToolHelp(std::ostream& out) {
          "  -h, --help      show the command's help\n"
          "\n"
          "Exit status: 0 success; 1 failure (a file, a report or the server); 2 check\n"
-         "found something to warn about; 3 compare found the reports differ; 64 wrong\n"
-         "command line; 130 interrupted.\n"
+         "found something to warn about, or a sampling error converge found above its\n"
+         "tolerance; 3 compare found the reports differ; 64 wrong command line; 130\n"
+         "interrupted.\n"
          "Environment: NO_COLOR (set and not empty: no colour), TERM, COLORTERM\n"
          "(truecolor or 24bit: 24-bit colour, else 256 colours), COLUMNS (the width of\n"
          "the maps when the output is not a terminal; 80 without it).\n";

@@ -28,6 +28,7 @@ extern const Subcommand kViewCommand;
 extern const Subcommand kCheckCommand;
 extern const Subcommand kCellsCommand;
 extern const Subcommand kCompareCommand;
+extern const Subcommand kConvergeCommand;
 extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;

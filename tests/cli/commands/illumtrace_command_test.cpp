@@ -35,6 +35,11 @@ std::vector<path> FixtureSheets() {
 TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
   TempFolder folder;
   WriteFile(folder / "IN_FM.txt", kSmallSheet);
+  // The small sheet sampled finely enough along and around its lamp for check.
+  std::string fine = kSmallSheet;
+  fine.replace(fine.find("SRC_NPHI\t\t4"), 11, "SRC_NPHI\t\t8");
+  fine.replace(fine.find("SRC_NZ\t\t1"), 9, "SRC_NZ\t\t32");
+  WriteFile(folder / "fine.txt", fine);
   WriteFile(folder / "broken.XLS", "not a report\r\n");
   struct Case {
     const char* arguments;
@@ -102,8 +107,8 @@ TEST(IllumtraceCommand, AnswersHelpAndWrongCommandLines) {
       {"compare broken.XLS broken.XLS --normalise target", 64,
        "--normalise target needs --target WxH"},
       {"compare broken.XLS broken.XLS --normalise peak", 64, "--normalise takes total or target"},
-      {"check IN_FM.txt", 0, "Nothing to warn about."},
-      {"check IN_FM.txt --color=always", 0, "Nothing to warn about."},
+      {"check fine.txt", 0, "Nothing to warn about."},
+      {"check fine.txt --color=always", 0, "Nothing to warn about."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -131,13 +136,18 @@ TEST(IllumtraceCommand, CheckExitsWithTwoOnWarnings) {
 
 // The example's condenser is thick enough for the rays of the run; 10 mm thick,
 // as it once was, its surfaces cross 34.28 mm from the axis, below the rays.
+// Its one warning is of its 8 launch points along the lamp.
 TEST(IllumtraceCommand, CheckFindsNoLensEdgeInTheExampleButInItsThinnerCondenser) {
   TempFolder folder;
   const std::string example = ReadFile(ILLUMTRACE_TEST_DATA "/../examples/IN_FM.txt");
   WriteFile(folder / "IN_FM.txt", example);
   const auto clean = RunTool("check IN_FM.txt", folder);
-  EXPECT_EQ(clean.status, 0);
-  EXPECT_NE(clean.out.find("Nothing to warn about."), std::string::npos) << clean.out;
+  EXPECT_EQ(clean.status, 2);
+  EXPECT_NE(clean.out.find("\nwarning: SRC_NZ (C10) is 8: the launch points stand 0.5 mm apart"),
+            std::string::npos)
+      << clean.out;
+  EXPECT_EQ(clean.out.find("warning: ", clean.out.find("warning: SRC_NZ") + 1), std::string::npos)
+      << clean.out;
 
   std::string thinner = example;
   const std::string condenser = "6 Condenser front\t0.00833333\t";

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_test_support.h"
@@ -107,6 +110,62 @@ TEST(OptimizeCommand, BeatsTheBestOfASweepAndWritesTheServersFiles) {
     EXPECT_TRUE(testing::fs::is_regular_file(folder / (out + "/fig-goal.png")));
     EXPECT_TRUE(testing::fs::is_regular_file(folder / (out + "/fig-path.png")));
   }
+}
+
+// --verify traces the best design one level finer (SRC_NZ 4 to 8, SRC_NPHI 8
+// to 16, FAN_NTH 20 to 28 and FAN_DENS 200 to 283) and flags a constraint whose
+// margin is smaller than its sampling error, twice the change to the finer level.
+TEST(OptimizeCommand, VerifiesTheBestDesignOneLevelFiner) {
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  bool anyFlagged = false;
+  for (const char* bound : {"0.8", "0.804"}) {
+    SCOPED_TRACE(bound);
+    const auto result = RunTool(
+        "optimize sheet.txt --vary C20=14:30 --goal target.efficiency --target 6x6 --quiet "
+        "--evals 10 --verify --allow-crossing -o out --force --constraint 'ratio>=" +
+            std::string(bound) + "'",
+        folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string summary = ReadFile(folder / "out/summary.txt");
+    EXPECT_NE(summary.find("Sampling error of the best design, from one finer level (SRC_NZ 8, "
+                           "SRC_NPHI 16, "),
+              std::string::npos)
+        << summary;
+    std::string finer = ReadFile(folder / "out/best.IN_FM.txt");
+    for (const auto& [from, to] : {std::pair{"SRC_NZ\t\t4", "SRC_NZ\t\t8"},
+                                   {"SRC_NPHI\t\t8", "SRC_NPHI\t\t16"},
+                                   {"FAN_NTH\t\t20", "FAN_NTH\t\t28"},
+                                   {"FAN_DENS\t\t200", "FAN_DENS\t\t283"}})
+      finer.replace(finer.find(from), std::string(from).size(), to);
+    WriteFile(folder / "finer.txt", finer);
+    WriteFile(folder / "best.txt", ReadFile(folder / "out/best.IN_FM.txt"));
+    double ratios[2];
+    for (int level = 0; level < 2; ++level) {
+      const auto traced = RunTool(std::string("trace ") + (level == 0 ? "best" : "finer") +
+                                      ".txt --quiet --json -o level.XLS",
+                                  folder);
+      ratios[level] = nlohmann::json::parse(traced.out)["ratio"].get<double>();
+    }
+    // The row: the constraint, the best's ratio and the finer level's.
+    const size_t row = summary.find("  ratio >= " + std::string(bound) + " ",
+                                    summary.find("Sampling error of the best design"));
+    ASSERT_NE(row, std::string::npos) << summary;
+    std::istringstream cells(summary.substr(row + 12 + std::string(bound).size()));
+    double best = 0, atFiner = 0;
+    cells >> best >> atFiner;
+    EXPECT_NEAR(best, ratios[0], 1e-5);
+    EXPECT_NEAR(atFiner, ratios[1], 1e-5);
+    const bool flagged =
+        std::abs(ratios[0] - std::stod(bound)) <= 2 * std::abs(ratios[0] - ratios[1]);
+    EXPECT_EQ(summary.find("Flagged: ratio >= " + std::string(bound) +
+                           " holds only within its sampling error") != std::string::npos,
+              flagged)
+        << summary;
+    anyFlagged = anyFlagged || flagged;
+    EXPECT_NE(result.out.find(summary), std::string::npos);
+  }
+  EXPECT_TRUE(anyFlagged) << "a bound at the best design's ratio must be flagged";
 }
 
 // A search of the back surface's distance to the screen (C22) traces every

@@ -19,6 +19,7 @@
 namespace illumtrace::cli {
 namespace {
 
+using testing::Edited;
 using testing::ReadFile;
 using testing::RunInFolder;
 using testing::RunTool;
@@ -38,13 +39,6 @@ constexpr const char* kLensSheet =
     "lens\t0.05\t5\t0\t0\t1\t0\t0\t1.5\r\n"
     "back\t-0.05\t30\t0\t0\t1\t0\t0\t1\r\n"
     "screen\t0\t0\t0\t0\t1\t0\t0\t1\r\n";
-
-// The sheet with one piece of its text replaced, as an engineer edits it.
-std::string Edited(std::string sheet, const std::string& from, const std::string& to) {
-  const size_t at = sheet.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return sheet.replace(at, from.size(), to);
-}
 
 // The library's report for the sheet's text.
 std::string ReportOfSheet(const std::string& sheet, const TempFolder& folder) {

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/optimize/design_space.h"
 #include "cli/reading/optimize/run_search.h"
 #include "cli/reading/optimize/search_goal.h"
 
 namespace illumtrace::cli {
+
+// The best design's goal and constraints with their sampling errors from one
+// finer level (optimize --verify): its value, the finer level's and the error,
+// and a flag on each constraint that holds only within its error, said again
+// after the table.
+std::string VerificationText(const SearchGoal& goal, const SheetSamplingErrors& errors);
 
 // The progress: a bar over the evaluations, the best goal so far and whether
 // it meets the constraints, and the time taken, e.g.

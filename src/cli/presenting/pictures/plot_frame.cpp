@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "cli/presenting/pictures/draw_colour_bar.h"
@@ -82,6 +83,28 @@ void DrawPlotColourBar(cairo_t* cairo, const Box& plot, double low, double high,
   double widest = 0;
   for (const std::string& label : labels) widest = std::max(widest, TextWidth(cairo, label));
   DrawAxisName(cairo, bar, Side::kRight, kTickLength + kTickGap + widest + 8, name);
+}
+
+void DrawDottedLine(cairo_t* cairo, const Axis& x, const Axis& y, const std::vector<double>& xs,
+                    const std::vector<double>& ys, double dotRadius) {
+  bool drawing = false;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    drawing = drawing && std::isfinite(ys[i]);
+    if (!std::isfinite(ys[i]))
+      continue;
+    if (drawing)
+      cairo_line_to(cairo, x.Place(xs[i]), y.Place(ys[i]));
+    else
+      cairo_move_to(cairo, x.Place(xs[i]), y.Place(ys[i]));
+    drawing = true;
+  }
+  cairo_stroke(cairo);
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (!std::isfinite(ys[i]))
+      continue;
+    cairo_arc(cairo, x.Place(xs[i]), y.Place(ys[i]), dotRadius, 0, 2 * std::numbers::pi);
+    cairo_fill(cairo);
+  }
 }
 
 }  // namespace illumtrace::cli

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/presenting/pictures/colour_map.h"
 #include "cli/presenting/pictures/figure_axes.h"
@@ -32,6 +33,11 @@ void DrawPlotTitle(cairo_t* cairo, const Box& plot, const std::string& title);
 // plot at the ticks when asked for.
 void DrawPlotAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,
                   const std::string& xName, const std::string& yName, bool gridLines);
+
+// A line through the points (x[i], y[i]) in the source colour and line width,
+// broken where y is not a number, with a dot of the radius at each point.
+void DrawDottedLine(cairo_t* cairo, const Axis& x, const Axis& y, const std::vector<double>& xs,
+                    const std::vector<double>& ys, double dotRadius);
 
 // A colour bar to the right of the plot area in the sequential colour map,
 // from `low` at its foot to `high` at its head, with ticks at round values and

@@ -8,15 +8,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// "target.nine_point.min_max" as the pointer /target/nine_point/min_max.
 Json::json_pointer PointerOf(const char* key) {
-  std::string pointer = "/";
-  pointer += key;
-  for (char& character : pointer) {
-    if (character == '.')
-      character = '/';
-  }
-  return Json::json_pointer(pointer);
+  return Json::json_pointer(FigurePointer(key));
 }
 
 // A figure that is only a bound, a field lit to the map's edge, as
@@ -67,9 +60,33 @@ std::string Text(const Json& json) {
 
 }  // namespace
 
+std::string FigurePointer(const char* key) {
+  std::string pointer = "/";
+  pointer += key;
+  for (char& character : pointer) {
+    if (character == '.')
+      character = '/';
+  }
+  return pointer;
+}
+
 std::string ReportJson(const std::string& reportPath, const ResultReport& report,
-                       const ReportFigures& figures, const std::vector<std::string>& files) {
+                       const ReportFigures& figures, const std::vector<std::string>& files,
+                       const SheetSamplingErrors* errors) {
   Json json = ReportObject(reportPath, report, figures);
+  if (errors) {
+    const Sampling& finer = errors->finerSampling;
+    Json sampling = {{"finer",
+                      {{"SRC_NZ", finer.SRC_NZ},
+                       {"SRC_NPHI", finer.SRC_NPHI},
+                       {"FAN_NTH", finer.FAN_NTH},
+                       {"FAN_DENS", finer.FAN_DENS},
+                       {"directions", finer.FAN_N}}},
+                     {"notes", errors->notes}};
+    for (const FigureSamplingError& error : errors->figures)
+      sampling[PointerOf(error.figure->key)] = {{"finer", error.finer}, {"error", error.error}};
+    json["sampling_error"] = sampling;
+  }
   json["files"] = files;
   return Text(json);
 }

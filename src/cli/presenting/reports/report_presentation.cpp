@@ -9,6 +9,7 @@
 #include "cli/presenting/reports/report_figure_text.h"
 #include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_maps.h"
+#include "cli/presenting/reports/sampling_error_text.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 
@@ -44,7 +45,8 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
 }
 
 void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
-                   const CommandLine& line, TerminalStyle style, const TracedMeasures& measures) {
+                   const CommandLine& line, TerminalStyle style, const TracedMeasures& measures,
+                   const SheetSamplingErrors* errors) {
   const ReportView view = ReportViewOf(line);
   const auto report = std::make_unique<ResultReport>();
   ReadReportFile(reportPath, *report);
@@ -63,12 +65,14 @@ void PresentReport(std::ostream& out, std::ostream& warnings, const std::string&
       written.push_back(path);
   }
   if (view.json) {
-    out << ReportJson(reportPath, *report, figures, written);
+    out << ReportJson(reportPath, *report, figures, written, errors);
     return;
   }
   WriteTotals(out, *report);
   out << "\n";
   WriteFiguresOfMerit(out, *report, figures);
+  if (errors)
+    WriteSamplingErrors(out, *errors);
   if (!scale.note.empty())
     out << "\n" << scale.note << "\n";
   for (const HeatMap& map : HeatMapsOf(*report, view.kind, scale)) {

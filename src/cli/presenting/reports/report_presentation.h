@@ -8,6 +8,7 @@
 #include "cli/presenting/pictures/colour_scale.h"
 #include "cli/presenting/pictures/terminal_heat_map.h"
 #include "cli/presenting/reports/map_units.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/merit/rectangle.h"
 #include "cli/reading/reports/report_figures.h"
 #include "cli/reading/reports/result_report.h"
@@ -43,9 +44,13 @@ void WriteFiguresOfMerit(std::ostream& out, const ResultReport& report,
 // that --png, --svg and --pdf ask for and the CSV files that --csv asks for,
 // and names them. With --json, one JSON object in place of all the text.
 // A warning that the target reaches beyond IXY goes to `warnings`.
-// `measures` holds what the command measured as it traced the sheet.
+// `measures` holds what the command measured as it traced the sheet. With
+// `errors` (--sampling-error), every figure's sampling error from one finer
+// level follows the figures of merit, and stands under "sampling_error" in the
+// JSON.
 void PresentReport(std::ostream& out, std::ostream& warnings, const std::string& reportPath,
                    const CommandLine& line, TerminalStyle style,
-                   const TracedMeasures& measures = {});
+                   const TracedMeasures& measures = {},
+                   const SheetSamplingErrors* errors = nullptr);
 
 }  // namespace illumtrace::cli

@@ -67,24 +67,7 @@ void DrawCurve(cairo_t* cairo, const SweepCurve& curve) {
   DrawSheetMark(cairo, plot, x, curve.sheetX);
   cairo_set_source_rgb(cairo, 0.12, 0.30, 0.65);
   cairo_set_line_width(cairo, 2);
-  bool drawing = false;
-  for (size_t i = 0; i < curve.x.size(); ++i) {
-    drawing = drawing && std::isfinite(curve.y[i]);
-    if (!std::isfinite(curve.y[i]))
-      continue;
-    if (drawing)
-      cairo_line_to(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]));
-    else
-      cairo_move_to(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]));
-    drawing = true;
-  }
-  cairo_stroke(cairo);
-  for (size_t i = 0; i < curve.x.size(); ++i) {
-    if (!std::isfinite(curve.y[i]))
-      continue;
-    cairo_arc(cairo, x.Place(curve.x[i]), y.Place(curve.y[i]), 3.5, 0, 2 * std::numbers::pi);
-    cairo_fill(cairo);
-  }
+  DrawDottedLine(cairo, x, y, curve.x, curve.y, 3.5);
 }
 
 // Where a value lies in the map's span of colours, 0 to 1.

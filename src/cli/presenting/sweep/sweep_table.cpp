@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/shared/number_text.h"
 #include "cli/shared/text_width.h"
 
@@ -65,6 +66,20 @@ Cells TableCells(const SweepPlan& plan, const SweepRow& row, const std::vector<s
   return cells;
 }
 
+std::string ErrorNumber(double value) {
+  return std::isfinite(value) ? ShortNumber(value, 3) : "-";
+}
+
+bool HoldErrors(const std::vector<SweepRow>& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const SweepRow& row) {
+    return !row.errors.empty();
+  });
+}
+
+// A row's sampling error of the column, not a number where it has none.
+double ErrorAt(const SweepRow& row, size_t column) {
+  return column < row.errors.size() ? row.errors[column] : NAN;
+}
 
 }  // namespace
 
@@ -74,6 +89,15 @@ std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
   for (size_t column = 0; column < columns.size(); ++column) columns[column] = column;
   std::vector<Cells> lines{Heading(plan, figures, columns, true)};
   for (const SweepRow& row : rows) lines.push_back(CsvCells(plan, figures, row));
+  if (HoldErrors(rows)) {
+    for (size_t column = 0; column < columns.size(); ++column) {
+      if (!Converges(*figures.columns[column]))
+        continue;
+      lines[0].push_back(std::string(figures.columns[column]->key) + ".sampling_error");
+      for (size_t r = 0; r < rows.size(); ++r)
+        lines[r + 1].push_back(ExactNumber(ErrorAt(rows[r], column)));
+    }
+  }
   std::string csv;
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) csv += (c > 0 ? "," : "") + line[c];
@@ -99,6 +123,11 @@ void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigure
     out << "Figures " << takenOn << "\n";
   std::vector<Cells> lines{Heading(plan, figures, columns, false)};
   for (const SweepRow& row : rows) lines.push_back(TableCells(plan, row, columns));
+  if (HoldErrors(rows)) {
+    lines[0].emplace_back("sampling_error");
+    for (size_t r = 0; r < rows.size(); ++r)
+      lines[r + 1].push_back(ErrorNumber(ErrorAt(rows[r], figures.plotted)));
+  }
   std::vector<size_t> widths(lines[0].size(), 0);
   for (const Cells& line : lines) {
     for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));

@@ -18,6 +18,8 @@ namespace illumtrace::cli {
 // (variant, the swept cells' names, every figure's key), then one line per row
 // with the variant from 1, the swept values as written into the sheet and the
 // figures in the shortest text that reads back exactly (empty where not a number).
+// Where rows hold sampling errors, a column KEY.sampling_error follows for
+// every figure that converges.
 std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
                      const std::vector<SweepRow>& rows);
 
@@ -26,7 +28,8 @@ std::string SweepCsv(const SweepPlan& plan, const SweepFigures& figures,
 std::vector<size_t> ShownSweepColumns(const SweepFigures& figures);
 
 // The table for a person, with the shown columns only: right-aligned, figures
-// in six significant digits, '-' where not a number.
+// in six significant digits, '-' where not a number; where rows hold sampling
+// errors, the plotted figure's last, headed sampling_error, in three.
 void WriteSweepTable(std::ostream& out, const SweepPlan& plan, const SweepFigures& figures,
                      const std::vector<SweepRow>& rows);
 

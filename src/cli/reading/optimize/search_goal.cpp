@@ -43,6 +43,10 @@ double Constraint::Violation(double value, bool censored) const {
   return shortfall > 0 ? shortfall : (std::isnan(shortfall) ? shortfall : 0.0);
 }
 
+bool Constraint::HoldsOnlyWithin(double value, double error) const {
+  return Violation(value) == 0 && std::abs(value - bound) <= std::abs(error);
+}
+
 Constraint ParseConstraint(std::string_view text, bool withTarget) {
   return ParseConstraint(text, FigureSources{withTarget});
 }

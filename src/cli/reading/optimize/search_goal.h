@@ -30,6 +30,9 @@ struct Constraint {
   // value - bound above the bound, and by what cannot be said (not a number)
   // below it.
   double Violation(double value, bool censored = false) const;
+  // Whether a value that meets the bound meets it only within its sampling
+  // error: the bound lies no further from it than the error.
+  bool HoldsOnlyWithin(double value, double error) const;
 };
 
 // Parses "KEY>=V" or "KEY<=V" (V a finite number) for a command with or without

@@ -198,6 +198,14 @@ bool MeritFigure::HasSources(const FigureSources& sources) const {
   return false;
 }
 
+ReportFigures FiguresOfReportBytes(std::string_view bytes,
+                                   const std::optional<Rectangle>& target,
+                                   const TracedMeasures& measures) {
+  const auto report = std::make_unique<ResultReport>();
+  ParseReport(bytes, *report);
+  return FiguresOfReport(*report, target, measures);
+}
+
 std::span<const MeritFigure> MeritFigures() {
   return kFigures;
 }

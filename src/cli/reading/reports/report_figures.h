@@ -93,6 +93,11 @@ ReportFigures FiguresOfReport(const ResultReport& report,
                               const std::optional<Rectangle>& target = std::nullopt,
                               const TracedMeasures& measures = {});
 
+// The figures of a report's bytes (ParseReport). Throws ReportFormatError.
+ReportFigures FiguresOfReportBytes(std::string_view bytes,
+                                   const std::optional<Rectangle>& target,
+                                   const TracedMeasures& measures = {});
+
 // One figure of merit.
 struct MeritFigure {
   const char* key;  // "target.efficiency"

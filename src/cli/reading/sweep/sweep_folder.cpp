@@ -1,8 +1,5 @@
 #include "cli/reading/sweep/sweep_folder.h"
 
-#include <vector>
-
-#include "cli/reading/reports/report_figures.h"
 #include "cli/reading/variants/results_folder.h"
 
 namespace illumtrace::cli {
@@ -28,12 +25,7 @@ bool IsVariantFileName(std::string_view name) {
 
 // The files a sweep writes in place: NAME, not the hidden .NAME.PID-N.part.
 bool IsPlacedSweepFileName(std::string_view name) {
-  static const std::vector<std::string_view> figureKeys = [] {
-    std::vector<std::string_view> keys;
-    for (const MeritFigure& figure : MeritFigures()) keys.emplace_back(figure.key);
-    return keys;
-  }();
-  return name == "sweep.csv" || IsVariantFileName(name) || IsFigureFileName(name, figureKeys);
+  return name == "sweep.csv" || IsVariantFileName(name) || IsMeritFigureFileName(name);
 }
 
 constexpr ResultsFolder kSweepFolder{"sweep", IsPlacedSweepFileName};

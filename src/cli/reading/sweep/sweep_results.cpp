@@ -1,8 +1,10 @@
 #include "cli/reading/sweep/sweep_results.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/reports/result_report.h"
 #include "cli/shared/file_text.h"
 
@@ -48,9 +50,26 @@ void SweepResults::WriteFiles(int64_t variant, const std::string& report) {
   WriteFileBytes(stem.string() + ".OUT_M.XLS", report, "variant report");
 }
 
+void SweepResults::AddFiner(int64_t variant, const std::string& report,
+                            const TracedMeasures& measures) {
+  const auto parsed = std::make_unique<ResultReport>();
+  ParseReport(report, *parsed);
+  std::vector<char> censored;
+  figures_.ValuesOf(*parsed, measures, finer_[variant], censored);
+}
+
 std::vector<SweepRow> SweepResults::Rows() const {
   std::vector<SweepRow> rows;
-  for (const auto& [variant, row] : rows_) rows.push_back(row);
+  for (const auto& [variant, row] : rows_) {
+    rows.push_back(row);
+    const auto finer = finer_.find(variant);
+    if (finer == finer_.end())
+      continue;
+    for (size_t c = 0; c < row.figures.size(); ++c)
+      rows.back().errors.push_back(Converges(*figures_.columns[c])
+                                       ? SamplingErrorOf(row.figures[c], finer->second[c])
+                                       : NAN);
+  }
   return rows;
 }
 

@@ -17,6 +17,9 @@ struct SweepRow {
   int64_t variant = 0;
   std::vector<double> figures;
   std::vector<char> censored;  // by figure: only a lower bound
+  // With --sampling-error, each column's sampling error from the variant one
+  // level finer: not a number for a figure of ray weight or one not traced.
+  std::vector<double> errors;
 };
 
 // The stem of a variant's files in the output folder, numbered from 1 and as
@@ -41,6 +44,10 @@ class SweepResults {
     return static_cast<int64_t>(rows_.size());
   }
 
+  // Takes the report of a variant traced one sampling level finer, for the
+  // sampling errors of its row. Throws ReportFormatError when it is not one.
+  void AddFiner(int64_t variant, const std::string& report, const TracedMeasures& measures = {});
+
   // Writes the files of the variants still held back behind one not traced.
   void WriteHeldBack();
 
@@ -54,6 +61,7 @@ class SweepResults {
   const SweepFigures& figures_;
   std::optional<std::string> folder_;
   std::map<int64_t, SweepRow> rows_;
+  std::map<int64_t, std::vector<double>> finer_;  // the finer level's figures
   std::map<int64_t, std::string> heldBack_;  // reports waiting for an earlier variant
   int64_t nextToWrite_ = 0;
 };

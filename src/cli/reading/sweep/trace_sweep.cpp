@@ -4,7 +4,6 @@
 #include <thread>
 #include <vector>
 
-#include "cli/reading/variants/variant_measures.h"
 #include "cli/shared/interrupts.h"
 
 namespace illumtrace::cli {
@@ -18,41 +17,40 @@ bool Interrupted() {
 }
 
 // The variants that the rank traces: every Count()-th from its own rank on.
-std::vector<int64_t> VariantsOfRank(const SweepPlan& plan, const SweepRanks& ranks) {
+std::vector<int64_t> VariantsOfRank(int64_t count, const SweepRanks& ranks) {
   std::vector<int64_t> variants;
-  for (int64_t variant = ranks.Rank(); variant < plan.VariantCount(); variant += ranks.Count())
+  for (int64_t variant = ranks.Rank(); variant < count; variant += ranks.Count())
     variants.push_back(variant);
   return variants;
 }
 
-std::vector<std::string> SheetsOf(const SweepPlan& plan, const std::vector<int64_t>& variants) {
+std::vector<std::string> SheetsOf(const VariantList& list, const std::vector<int64_t>& variants) {
   std::vector<std::string> sheets;
-  for (const int64_t variant : variants) sheets.push_back(plan.VariantSheet(variant));
+  for (const int64_t variant : variants) sheets.push_back(list.sheetOf(variant));
   return sheets;
 }
 
 // Rank 0's part: its own variants, the other ranks' reports, the progress.
 class LeadingRank {
  public:
-  LeadingRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
-              SweepResults& results, const SweepProgressShown& showProgress)
-      : plan_(plan),
+  LeadingRank(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer,
+              const SweepProgressShown& showProgress)
+      : variants_(variants),
         ranks_(ranks),
         tracer_(tracer),
-        results_(results),
         showProgress_(showProgress),
         stopSent_(static_cast<size_t>(ranks.Count()), false) {}
 
   void Run() {
-    const std::vector<int64_t> variants = VariantsOfRank(plan_, ranks_);
-    const std::vector<std::string> sheets = SheetsOf(plan_, variants);
+    const std::vector<int64_t> variants = VariantsOfRank(variants_.count, ranks_);
+    const std::vector<std::string> sheets = SheetsOf(variants_, variants);
     tracer_.TraceInTurn(
         sheets,
         [&](size_t index, const std::string& report) {
           currentShare_ = 0;
-          // The tracer's cone light is this variant's until the next is added.
-          const VariantMeasures measures = MeasureVariant(tracer_, sheets[index], false);
-          results_.Add(variants[index], report, measures.View());
+          // What the tracer measured is this variant's until the next is added.
+          variants_.take(variants[index], report, true);
+          ++taken_;
           Receive();
           TakeInbox();
           ShowProgress();
@@ -93,7 +91,10 @@ class LeadingRank {
   }
 
   void TakeInbox() {
-    for (const SweepRanks::Message& message : inbox_) results_.Add(message.variant, message.report);
+    for (const SweepRanks::Message& message : inbox_) {
+      variants_.take(message.variant, message.report, false);
+      ++taken_;
+    }
     inbox_.clear();
   }
 
@@ -108,8 +109,8 @@ class LeadingRank {
   }
 
   void ShowProgress(bool now = false) {
-    const int64_t count = plan_.VariantCount();
-    const int64_t received = results_.Done() + static_cast<int64_t>(inbox_.size());
+    const int64_t count = variants_.count;
+    const int64_t received = taken_ + static_cast<int64_t>(inbox_.size());
     const double done = static_cast<double>(received) + currentShare_;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -117,22 +118,22 @@ class LeadingRank {
     showProgress_(received, count, secondsLeft, now);
   }
 
-  const SweepPlan& plan_;
+  const VariantList& variants_;
   SweepRanks& ranks_;
   VariantTracer& tracer_;
-  SweepResults& results_;
   const SweepProgressShown& showProgress_;
   std::vector<SweepRanks::Message> inbox_;  // received, not yet taken
   std::vector<bool> stopSent_;
   int finishedRanks_ = 0;
+  int64_t taken_ = 0;
   double currentShare_ = 0;  // of the variant being traced here
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer) {
-  const std::vector<int64_t> variants = VariantsOfRank(plan, ranks);
+void RunOtherRank(const VariantList& list, SweepRanks& ranks, VariantTracer& tracer) {
+  const std::vector<int64_t> variants = VariantsOfRank(list.count, ranks);
   if (!Interrupted() && !ranks.StopArrived()) {
-    tracer.TraceInTurn(SheetsOf(plan, variants), [&](size_t index, const std::string& report) {
+    tracer.TraceInTurn(SheetsOf(list, variants), [&](size_t index, const std::string& report) {
       ranks.SendReport(variants[index], report);
       return !Interrupted() && !ranks.StopArrived();
     });
@@ -143,12 +144,12 @@ void RunOtherRank(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& trace
 
 }  // namespace
 
-void TraceSweep(const SweepPlan& plan, SweepRanks& ranks, VariantTracer& tracer,
-                SweepResults& results, const SweepProgressShown& showProgress) {
+void TraceVariants(const VariantList& variants, SweepRanks& ranks, VariantTracer& tracer,
+                   const SweepProgressShown& showProgress) {
   if (ranks.Leads())
-    LeadingRank(plan, ranks, tracer, results, showProgress).Run();
+    LeadingRank(variants, ranks, tracer, showProgress).Run();
   else
-    RunOtherRank(plan, ranks, tracer);
+    RunOtherRank(variants, ranks, tracer);
 }
 
 }  // namespace illumtrace::cli

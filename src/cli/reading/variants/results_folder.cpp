@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/reading/reports/report_figures.h"
 #include "cli/shared/exit_status.h"
 
 namespace illumtrace::cli {
@@ -140,6 +141,15 @@ bool IsFigureFileName(std::string_view name, std::span<const std::string_view> f
     }
   }
   return false;
+}
+
+bool IsMeritFigureFileName(std::string_view name) {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> all;
+    for (const MeritFigure& figure : MeritFigures()) all.emplace_back(figure.key);
+    return all;
+  }();
+  return IsFigureFileName(name, keys);
 }
 
 void PrepareResultsFolder(const ResultsFolder& kind, const std::string& folder, bool force) {

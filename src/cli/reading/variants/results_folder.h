@@ -24,6 +24,10 @@ bool IsResultsFileName(const ResultsFolder& kind, std::string_view name);
 // figure whose prefix lies in the folder.
 bool IsFigureFileName(std::string_view name, std::span<const std::string_view> figures);
 
+// The same for the key of any figure of merit: a plot of one figure (sweep,
+// converge).
+bool IsMeritFigureFileName(std::string_view name);
+
 // Readies the output folder: makes it when it is missing; an empty one is
 // taken as it is. One that holds the files of an earlier run is refused, or
 // with `force` has those files removed. One that holds anything else (any

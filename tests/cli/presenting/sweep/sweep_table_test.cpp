@@ -27,7 +27,7 @@ SweepPlan PlanOf(const std::vector<std::string>& options) {
 
 // A row whose figures are 0.1, 1.1, 2.1, ... in column order, the ratio not a number.
 SweepRow RowOf(const SweepFigures& figures, int64_t variant) {
-  SweepRow row{variant, {}, {}};
+  SweepRow row{variant, {}, {}, {}};
   for (size_t f = 0; f < figures.columns.size(); ++f) row.figures.push_back(f + 0.1 + variant);
   row.figures[figures.IndexOf("ratio")] = kNaN;
   return row;

@@ -27,8 +27,10 @@ TEST(SweepTableFile, EveryRowComesBackAtItsCellsValuesWithItsFigures) {
     SCOPED_TRACE(traced);
     std::vector<SweepRow> rows;
     for (int64_t v = 0; v < traced; ++v) {
-      SweepRow row{v, std::vector<double>(figures.columns.size(), 0.25 * v),
-                   std::vector<char>(figures.columns.size(), 0)};
+      SweepRow row;
+      row.variant = v;
+      row.figures.assign(figures.columns.size(), 0.25 * v);
+      row.censored.assign(figures.columns.size(), 0);
       row.figures[1] = NAN;
       // The field's width, measured to the map's edge in every other variant.
       row.censored[figures.IndexOf("field.width_mm")] = v % 2;
