@@ -120,8 +120,9 @@ std::vector<std::string> CommandsOf(const std::string& sheetPath, const CommandL
       "  illumtrace check " + sheet,
       "The layout (PREFIX-layout.pdf, both sections on one page):",
       "  illumtrace layout " + sheet + onTarget + " --pdf PREFIX",
-      "The results (PREFIX-IXY.pdf, PREFIX-IUV.pdf, PREFIX-IUV_P.pdf, the figures of merit):",
-      "  illumtrace trace " + sheet + onTarget + inCone + " --pdf PREFIX"};
+      "The results (PREFIX-IXY.pdf, PREFIX-IUV.pdf, PREFIX-IUV_P.pdf, the figures of merit and "
+      "their sampling errors):",
+      "  illumtrace trace " + sheet + onTarget + inCone + " --sampling-error --pdf PREFIX"};
   for (const ArrayLight& array : input.arrays)
     commands.insert(commands.end(), {"The light on surface " + std::to_string(array.surface) + ":",
                                      "  illumtrace trace " + sheet + " --surface " +
@@ -222,6 +223,9 @@ int RunReview(const std::string& sheetPath, const CommandLine& line) {
     onArray.lenslets = &*grid;
     array.figures = FiguresOfReport(*array.report, std::nullopt, onArray);
   }
+  input.samplingErrors = TraceSamplingErrors(input.sheetBytes, target, tracer);
+  if (!input.samplingErrors)
+    throw Interrupted();
   input.commands = CommandsOf(sheetPath, line, input);
   WriteReviewDocument(*output, paper, input);
   std::cout << "Review: " << *output << "\n";

@@ -3,6 +3,7 @@
 // as pictures (pdftoppm).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,6 +65,23 @@ std::vector<std::pair<std::string, std::string>> PrintedFigures(const std::strin
   return figures;
 }
 
+// Each converging figure's sampling error as trace --sampling-error prints it
+// under its heading: "  KEY  VALUE  FINER  ERROR".
+std::map<std::string, std::string> PrintedSamplingErrors(const std::string& out) {
+  std::map<std::string, std::string> errors;
+  const size_t start = out.find("\nSampling error");
+  std::istringstream lines(start == std::string::npos ? "" : out.substr(start + 1));
+  std::string line;
+  std::getline(lines, line);
+  for (; std::getline(lines, line) && !line.empty();) {
+    std::istringstream words(line);
+    std::string key, value, finer, error;
+    if (words >> key >> value >> finer >> error)
+      errors[key] = error;
+  }
+  return errors;
+}
+
 std::string Escaped(const std::string& text) {
   return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
 }
@@ -95,16 +113,21 @@ TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesT
   const std::string text = Text("review.pdf", folder_);
 
   for (const char* name : kSurfaceNames) EXPECT_NE(text.find(name), std::string::npos) << name;
-  const auto traced =
-      RunTool("trace lamp.txt --target 24x18 --cone f/2.4 -o lamp.XLS --quiet", folder_);
+  const auto traced = RunTool(
+      "trace lamp.txt --target 24x18 --cone f/2.4 --sampling-error -o lamp.XLS --quiet", folder_);
   const auto figures = PrintedFigures(traced.out);
+  const auto errors = PrintedSamplingErrors(traced.out);
   ASSERT_GE(figures.size(), 25u) << traced.out;
+  ASSERT_GE(errors.size(), 20u) << traced.out;
   for (const auto& [key, value] : figures) {
-    // The key, then its value, in a row of the table of figures.
+    // The key, then its value and its sampling error, in a row of the table of figures.
+    const auto error = errors.find(key);
     std::string row(1, '\n');
     row += Escaped(key);
     row += " +";
     row += Escaped(value);
+    row += " +";
+    row += Escaped(error == errors.end() ? "-" : error->second);
     row += ' ';
     EXPECT_TRUE(std::regex_search(text, std::regex(row))) << key << " " << value;
   }

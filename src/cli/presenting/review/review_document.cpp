@@ -1,6 +1,7 @@
 #include "cli/presenting/review/review_document.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cli/presenting/layout/layout_figure.h"
 #include "cli/presenting/optimize/optimize_plot.h"
@@ -9,12 +10,14 @@
 #include "cli/presenting/reports/map_units.h"
 #include "cli/presenting/reports/report_figure_text.h"
 #include "cli/presenting/reports/report_maps.h"
+#include "cli/presenting/reports/sampling_error_text.h"
 #include "cli/presenting/review/design_pages.h"
 #include "cli/presenting/review/tolerance_pages.h"
 #include "cli/presenting/sweep/sweep_plot.h"
 #include "cli/presenting/sweep/sweep_table.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/sheets/surface_names.h"
+#include "cli/shared/number_text.h"
 #include "cli/tool_version.h"
 
 namespace illumtrace::cli {
@@ -67,13 +70,24 @@ void WriteLayout(PageFlow& flow, const ReviewInput& input) {
   for (const int section : {0, 1}) flow.Figure(LayoutDrawing(*input.layout, title, {section}));
 }
 
+// The figure's sampling error, '-' for a figure that has none.
+std::string SamplingErrorText(const ReviewInput& input, const MeritFigure* figure) {
+  if (input.samplingErrors) {
+    for (const FigureSamplingError& error : input.samplingErrors->figures) {
+      if (error.figure == figure && std::isfinite(error.error))
+        return ShortNumber(error.error, 3);
+    }
+  }
+  return "-";
+}
+
 TextTable FiguresTable(const ReviewInput& input) {
   TextTable table;
-  table.rows.push_back({"Key", "Value", "What it is"});
-  table.rightAligned = {false, true, false};
+  table.rows.push_back({"Key", "Value", "Sampling error", "What it is"});
+  table.rightAligned = {false, true, true, false};
   for (const MeritFigure* figure : MeritFiguresFor(input.figures.Sources()))
-    table.rows.push_back(
-        {figure->key, FigureValueText(*figure, input.figures, *input.report), figure->description});
+    table.rows.push_back({figure->key, FigureValueText(*figure, input.figures, *input.report),
+                          SamplingErrorText(input, figure), figure->description});
   return table;
 }
 
@@ -106,6 +120,14 @@ void WriteResults(PageFlow& flow, const ReviewInput& input) {
   flow.Paragraph(
       "A value that is only a bound says so: a width measured to the edge of IXY is at "
       "least that.");
+  if (input.samplingErrors) {
+    std::string words =
+        "The sampling error is the value less the one extrapolated from the sheet traced one "
+        "level finer (" +
+        FinerLevelText(input.samplingErrors->finerSampling) + "), for the figures that converge";
+    for (const std::string& note : input.samplingErrors->notes) words += "; " + note;
+    flow.Paragraph(words + ".");
+  }
   flow.Table(FiguresTable(input));
 }
 

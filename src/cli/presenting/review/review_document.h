@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/presenting/review/page_flow.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/layout/train_layout.h"
 #include "cli/reading/optimize/search_history_file.h"
 #include "cli/reading/reports/report_figures.h"
@@ -39,6 +40,8 @@ struct ReviewInput {
   const ResultReport* report = nullptr;
   ReportFigures figures;  // on the target and in the cone given
   std::vector<ArrayLight> arrays;
+  // Each converging figure's sampling error from one finer level.
+  std::optional<SheetSamplingErrors> samplingErrors;
   std::optional<SearchHistory> optimize;
   std::optional<SweepTable> sweep;
   std::optional<ToleranceResults> tolerance;
