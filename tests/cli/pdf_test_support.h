@@ -2,8 +2,8 @@
 // boxes of its words on each page, and how much ink each page holds.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,23 +22,27 @@ struct Page {
   std::vector<std::string> wordsOff;  // words whose box reaches beyond the page
 };
 
+// The number of the attribute `name="..."` in the line; not a number without one.
+inline double AttributeOf(const std::string& line, const std::string& name) {
+  const size_t at = line.find(" " + name + "=\"");
+  return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 3));
+}
+
 // The pages with their words' boxes, as pdftotext -bbox gives them.
 inline std::vector<Page> PagesOf(const std::string& pdf, const TempFolder& folder) {
   const std::string html = RunInFolder("pdftotext -bbox '" + pdf + "' -", folder).out;
   std::vector<Page> pages;
-  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  const std::regex word(
-      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
   std::istringstream lines(html);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, page)) {
-      pages.push_back({std::stod(match[1]), std::stod(match[2]), {}});
-    } else if (std::regex_search(line, match, word) && !pages.empty()) {
-      const Page& last = pages.back();
-      if (std::stod(match[1]) < 0 || std::stod(match[2]) < 0 || std::stod(match[3]) > last.width ||
-          std::stod(match[4]) > last.height)
-        pages.back().wordsOff.push_back(match[5]);
+    if (line.find("<page ") != std::string::npos) {
+      pages.push_back({AttributeOf(line, "width"), AttributeOf(line, "height"), {}});
+    } else if (line.find("<word ") != std::string::npos && !pages.empty()) {
+      Page& last = pages.back();
+      const size_t start = line.find('>') + 1;
+      const std::string word = line.substr(start, line.find("</word>") - start);
+      if (!(AttributeOf(line, "xMin") >= 0) || !(AttributeOf(line, "yMin") >= 0) ||
+          !(AttributeOf(line, "xMax") <= last.width) || !(AttributeOf(line, "yMax") <= last.height))
+        last.wordsOff.push_back(word);
     }
   }
   return pages;

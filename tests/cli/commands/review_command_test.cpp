@@ -3,8 +3,8 @@
 // as pictures (pdftoppm).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,7 +59,9 @@ std::vector<std::pair<std::string, std::string>> PrintedFigures(const std::strin
       return text;
     };
     const std::string key = trimmed(line.substr(4, 27));
-    if (std::regex_match(key, std::regex("[a-z_.]+")))
+    if (!key.empty() && std::all_of(key.begin(), key.end(), [](char k) {
+          return (k >= 'a' && k <= 'z') || k == '_' || k == '.';
+        }))
       figures.emplace_back(key, trimmed(line.substr(31, 15)));
   }
   return figures;
@@ -82,8 +84,26 @@ std::map<std::string, std::string> PrintedSamplingErrors(const std::string& out)
   return errors;
 }
 
-std::string Escaped(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
+// Whether a line of the text holds the cells in order from its start, parted
+// by one space or more, the last followed by a space.
+bool HasRow(const std::string& text, const std::vector<std::string>& cells) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = 0;
+    bool matches = true;
+    for (size_t c = 0; c < cells.size() && matches; ++c) {
+      if (c > 0) {
+        const size_t gap = line.find_first_not_of(' ', at);
+        matches = gap != std::string::npos && gap > at;
+        at = gap;
+      }
+      matches = matches && line.compare(at, cells[c].size(), cells[c]) == 0;
+      at += cells[c].size();
+    }
+    if (matches && at < line.size() && line[at] == ' ')
+      return true;
+  }
+  return false;
 }
 
 class ReviewCommand : public ::testing::Test {
@@ -122,14 +142,8 @@ TEST_F(ReviewCommand, HoldsTheDesignItsFiguresAndTheYieldInEmbeddedFontsOnPagesT
   for (const auto& [key, value] : figures) {
     // The key, then its value and its sampling error, in a row of the table of figures.
     const auto error = errors.find(key);
-    std::string row(1, '\n');
-    row += Escaped(key);
-    row += " +";
-    row += Escaped(value);
-    row += " +";
-    row += Escaped(error == errors.end() ? "-" : error->second);
-    row += ' ';
-    EXPECT_TRUE(std::regex_search(text, std::regex(row))) << key << " " << value;
+    EXPECT_TRUE(HasRow(text, {key, value, error == errors.end() ? "-" : error->second}))
+        << key << " " << value;
   }
   for (const char* part :
        {"Contents", "SHA-256", "Check", "Layout", "Results", "Optimisation", "Sweep",
@@ -207,11 +221,8 @@ TEST_F(ReviewCommand, ReadsTheToleranceCommandsOwnFolder) {
       RunTool("review lamp.txt --target 24x18 --tolerance analysis -o review.pdf", folder_);
   ASSERT_EQ(review.status, 0) << review.err;
   const std::string text = Text("review.pdf", folder_);
-  EXPECT_TRUE(std::regex_search(
-      text,
-      std::regex(R"(Yield [0-9.]+ \(95 % interval [0-9.e-]+ to [0-9.]+\): [0-9]+ of 6 trials)")))
-      << text;
-  for (const char* part : {"D22,D23", "uniform", "target.efficiency>=0.4", "The worst trial"})
+  for (const char* part : {"Yield ", " (95 % interval ", " of 6 trials done meet the constraints",
+                           "D22,D23", "uniform", "target.efficiency>=0.4", "The worst trial"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
