@@ -26,9 +26,9 @@ PREFIX := /usr/local
 # ones (as root) or names the command that does. The server and the command need
 # no test or benchmark library.
 BUILD_PACKAGES := g++ cmake ninja-build make pkg-config libcairo2-dev fonts-dejavu-core \
-  openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev
-TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils libmpfr-dev libcmark-gfm-dev \
-  libcmark-gfm-extensions-dev man-db groff-base
+  openmpi-bin libopenmpi-dev nlohmann-json3-dev libnlopt-dev libnlopt-cxx-dev libssl-dev
+TEST_LIBRARIES := libgtest-dev libbenchmark-dev libxml2-utils libmpfr-dev poppler-utils \
+  libcmark-gfm-dev libcmark-gfm-extensions-dev man-db groff-base
 # LibreOffice Calc and the locales' sources, for the reference front end's
 # headless tests (examples/frontend/); the font of the report's Japanese labels
 # and the tools that read the sheets it prints.

@@ -2,8 +2,7 @@
 
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/sheets/sheet_description.h"
-#include "cli/reading/converge/sampling_warnings.h"
-#include "cli/reading/layout/lens_edge_warnings.h"
+#include "cli/reading/check/check_warnings.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/shared/exit_status.h"
 
@@ -50,12 +49,7 @@ int RunCheck(const std::string& sheetPath, const CommandLine&) {
   const SheetReading sheet = ReadSheet(sheetPath);
   std::cout << "Input sheet " << sheetPath << ", as the server reads it\n";
   WriteSheetDescription(std::cout, sheet);
-  std::vector<std::string> warnings = FindSheetWarnings(sheet);
-  // A sheet saved as UTF-16 reads as zeros: its encoding is then the one warning.
-  if (!sheet.utf16) {
-    for (std::string& warning : FindSamplingWarnings(sheet)) warnings.push_back(std::move(warning));
-    for (std::string& warning : FindLensEdgeWarnings(sheet)) warnings.push_back(std::move(warning));
-  }
+  const std::vector<std::string> warnings = FindCheckWarnings(sheet);
   if (warnings.empty()) {
     std::cout << "\nNothing to warn about.\n";
     return kExitSuccess;

@@ -1,7 +1,6 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -11,8 +10,8 @@
 #include "cli/commands/subcommand.h"
 #include "cli/presenting/reports/report_json.h"
 #include "cli/presenting/reports/report_presentation.h"
-#include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/terminal/terminal.h"
+#include "cli/presenting/terminal/trace_progress_bar.h"
 #include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/layout/lens_figures.h"
 #include "cli/reading/merit/target.h"
@@ -110,29 +109,6 @@ constexpr const char* kHelp =
 
 // More threads than this gain nothing and cost a model's memory each.
 constexpr int kMostThreads = 1024;
-
-// Redraws the progress bar after each launch point of the run on the model.
-class TraceProgressBar {
- public:
-  TraceProgressBar(const SimulationModel& m, bool rankOfMpiJob)
-      : line_(stderr, rankOfMpiJob), m_(m) {}
-
-  // The run calls it once it has read the sheet and built the fan, so the
-  // model's NSET and FAN_N are the run's own.
-  void Update(int64_t done, int64_t total) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const int64_t raysPerLaunchPoint = int64_t{m_.NSET > 0 ? m_.NSET : 0} * m_.FAN_N;
-    const double raysPerSecond = seconds > 0 ? done * raysPerLaunchPoint / seconds : 0;
-    const double secondsLeft = done > 0 ? seconds / done * (total - done) : -1;
-    line_.Show(TraceProgress(done, total, raysPerSecond, secondsLeft), done == total);
-  }
-
- private:
-  StatusLine line_;
-  const SimulationModel& m_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
 
 // What the other ranks of a shared run sent for their rays.
 void WriteSharing(std::ostream& out, const MpiJob& job, const SharedTraceLead& shared) {

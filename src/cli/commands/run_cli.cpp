@@ -24,9 +24,9 @@ namespace illumtrace::cli {
 namespace {
 
 const Subcommand* const kSubcommands[] = {
-    &kRunCommand,     &kTraceCommand,  &kViewCommand,  &kCheckCommand,    &kCellsCommand,
-    &kCompareCommand, &kLayoutCommand, &kSweepCommand, &kOptimizeCommand, &kToleranceCommand,
-    &kConvergeCommand};
+    &kRunCommand,     &kTraceCommand,  &kViewCommand,     &kCheckCommand,     &kCellsCommand,
+    &kCompareCommand, &kLayoutCommand, &kSweepCommand,    &kOptimizeCommand,  &kToleranceCommand,
+    &kConvergeCommand, &kReviewCommand};
 
 // The summaries stand in one column, at least two spaces after the longest
 // usage, so that the manual page tells the usage from the summary.

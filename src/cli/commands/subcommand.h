@@ -33,5 +33,6 @@ extern const Subcommand kLayoutCommand;
 extern const Subcommand kSweepCommand;
 extern const Subcommand kOptimizeCommand;
 extern const Subcommand kToleranceCommand;
+extern const Subcommand kReviewCommand;
 
 }  // namespace illumtrace::cli

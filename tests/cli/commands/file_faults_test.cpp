@@ -45,6 +45,7 @@ const Writer kWriters[] = {
     {"layout --svg", "layout sheet.txt --svg DIR/l"},
     {"sweep -o", "sweep sheet.txt --quiet --cell C3=0.2:0.25:3 -o DIR/sweep --png DIR/sweep/plot"},
     {"compare --pdf", "compare report.xls report.xls --pdf DIR/c"},
+    {"review -o", "review sheet.txt -o DIR/review.pdf"},
 };
 
 // Room left for the writers: less than any figure, report or CSV file takes,
@@ -205,6 +206,7 @@ TEST_F(FaultFixture, ReadsOnlyRegularFilesNoFurtherThanTheirLimit) {
       {"sweep FILE --cell C3=0.2:0.3:2", "sheet"},
       {"view FILE", "report"},
       {"compare report.xls FILE", "report"},
+      {"review FILE -o review.pdf", "sheet"},
   };
   for (const Reader& reader : readers) {
     const bool sheet = std::string(reader.what) == "sheet";

@@ -88,8 +88,9 @@ ConvergenceCurves ConvergenceCurvesOf(const ConvergenceStudy& study,
 
 void WriteConvergencePlot(const FigureFile& file, const ConvergenceStudy& study,
                           const FigureConvergence& figure) {
-  WriteFigure(file, kPlotWidth, kPlotHeight,
-              [&](cairo_t* cairo) { DrawCurves(cairo, ConvergenceCurvesOf(study, figure)); });
+  WriteFigure(file, {kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
+                      DrawCurves(cairo, ConvergenceCurvesOf(study, figure));
+                    }});
 }
 
 }  // namespace illumtrace::cli

@@ -196,23 +196,29 @@ void DrawPanel(cairo_t* cairo, const PagePlan& g, int panel, const TrainLayout& 
 
 }  // namespace
 
-void WriteLayoutFigure(const FigureFile& file, const TrainLayout& layout,
-                       const std::string& title) {
+FigureDrawing LayoutDrawing(const TrainLayout& layout, const std::string& title,
+                            const std::vector<int>& sections) {
   SideColumn side;
   PagePlan g;
   MeasureOnScratch([&](cairo_t* measure) {
     side = PlanSideColumn(measure, layout);
-    g = PlanPage(measure, layout, title, side.width, side.height);
+    g = PlanPage(measure, layout, title, side.width, side.height, sections);
   });
-  WriteFigure(file, g.width, g.height, [&](cairo_t* cairo) {
-    UseInk(cairo);
-    UseFigureFont(cairo, kTitleSize, true);
-    DrawText(cairo, kMargin, kMargin, title, Align::kStart, Baseline::kTop);
-    UseFigureFont(cairo, kTextSize);
-    DrawText(cairo, kMargin, g.SubtitleTop(), kLayoutSubtitle, Align::kStart, Baseline::kTop);
-    for (int panel = 0; panel < 2; ++panel) DrawPanel(cairo, g, panel, layout);
-    DrawSideColumn(cairo, g.sideLeft, g.plotTop[0], side);
-  });
+  return {g.width, g.height, [g, side, layout, title](cairo_t* cairo) {
+            UseInk(cairo);
+            UseFigureFont(cairo, kTitleSize, true);
+            DrawText(cairo, kMargin, kMargin, title, Align::kStart, Baseline::kTop);
+            UseFigureFont(cairo, kTextSize);
+            DrawText(cairo, kMargin, g.SubtitleTop(), kLayoutSubtitle, Align::kStart,
+                     Baseline::kTop);
+            for (const int panel : g.panels) DrawPanel(cairo, g, panel, layout);
+            DrawSideColumn(cairo, g.sideLeft, g.plotTop[g.panels.front()], side);
+          }};
+}
+
+void WriteLayoutFigure(const FigureFile& file, const TrainLayout& layout,
+                       const std::string& title) {
+  WriteFigure(file, LayoutDrawing(layout, title));
 }
 
 }  // namespace illumtrace::cli

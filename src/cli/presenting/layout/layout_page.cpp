@@ -100,8 +100,9 @@ double PagePlan::SubtitleTop() const {
 }
 
 PagePlan PlanPage(cairo_t* cairo, const TrainLayout& layout, const std::string& title,
-                  double sideWidth, double sideHeight) {
+                  double sideWidth, double sideHeight, const std::vector<int>& panels) {
   PagePlan g;
+  g.panels = panels;
   const Extent extent = TrainExtent(layout);
   g.zMin = extent.zMin;
   g.zMax = extent.zMax;
@@ -154,13 +155,13 @@ PagePlan PlanPage(cairo_t* cairo, const TrainLayout& layout, const std::string& 
   titleWidth = std::max(titleWidth, TextWidth(cairo, kLayoutSubtitle));
   double y = g.SubtitleTop() + kLineHeight + 4;
   const double panelAbove = kPanelHeading + g.labelRows * kLabelRow + kLabelGap;
-  for (int panel = 0; panel < 2; ++panel) {
+  for (const int panel : g.panels) {
     g.plotTop[panel] = y + panelAbove;
     y = g.plotTop[panel] + g.plotHeight[panel] + kBelowPlot;
   }
   g.sideLeft = labelsRight + kColumnGap;
   g.width = std::max(g.sideLeft + sideWidth, kMargin + titleWidth) + kMargin;
-  g.height = std::max(y, g.plotTop[0] + sideHeight) + kMargin;
+  g.height = std::max(y, g.plotTop[g.panels.front()] + sideHeight) + kMargin;
   return g;
 }
 

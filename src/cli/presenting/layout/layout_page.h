@@ -35,6 +35,7 @@ struct PagePlan {
   std::vector<PageLabel> labels;
   int labelRows = 0;
   double labelAscent = 0, labelDescent = 0;  // of the labels' font
+  std::vector<int> panels;                   // the sections drawn, top to bottom: 0 y-z, 1 x-z
   double sideLeft = 0;  // the side column's left edge, level with the first plot's top
   double width = 0, height = 0;
 
@@ -65,9 +66,10 @@ inline constexpr const char* kLayoutSubtitle =
     "Sections through the lamp's axis in the unfolded frame of the sheet: z along the axis, "
     "both axes in mm at one scale.";
 
-// Plans the page for the layout, its title and a side column of the size given;
-// measures text on `cairo`.
+// Plans the page for the layout's sections named (both, or one), its title and
+// a side column of the size given; measures text on `cairo`. Every choice of
+// sections shows the train at the same scale.
 PagePlan PlanPage(cairo_t* cairo, const TrainLayout& layout, const std::string& title,
-                  double sideWidth, double sideHeight);
+                  double sideWidth, double sideHeight, const std::vector<int>& panels);
 
 }  // namespace illumtrace::cli

@@ -47,8 +47,9 @@ void DrawKey(cairo_t* cairo, const Box& plot, const std::string& filled, const s
 
 }  // namespace
 
-void WriteGoalPlot(const FigureFile& file, const GoalProgress& progress) {
-  WriteFigure(file, kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
+FigureDrawing GoalPlotDrawing(const GoalProgress& progress) {
+  FigureDrawing drawing{kPlotWidth, kPlotHeight, {}};
+  drawing.draw = [progress](cairo_t* cairo) {
     const Box plot = PlotArea(false);
     const Axis x{progress.xRange.low, progress.xRange.high, plot.left, plot.Right()};
     const Axis y{progress.yRange.low, progress.yRange.high, plot.Bottom(), plot.top};
@@ -83,11 +84,13 @@ void WriteGoalPlot(const FigureFile& file, const GoalProgress& progress) {
                    y.Place(progress.goal[progress.best]));
     if (progress.constrained)
       DrawKey(cairo, plot, "meets the constraints", "misses them");
-  });
+  };
+  return drawing;
 }
 
-void WritePathPlot(const FigureFile& file, const SearchPath& path) {
-  WriteFigure(file, kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
+FigureDrawing PathPlotDrawing(const SearchPath& path) {
+  FigureDrawing drawing{kPlotWidth, kPlotHeight, {}};
+  drawing.draw = [path](cairo_t* cairo) {
     const Box plot = PlotArea(true);
     const Axis x{path.xRange.low, path.xRange.high, plot.left, plot.Right()};
     const Axis y{path.yRange.low, path.yRange.high, plot.Bottom(), plot.top};
@@ -123,7 +126,16 @@ void WritePathPlot(const FigureFile& file, const SearchPath& path) {
     if (path.constrained)
       DrawKey(cairo, plot, "meets the constraints", "misses them");
     DrawPlotColourBar(cairo, plot, path.orderRange.low, path.orderRange.high, "evaluation");
-  });
+  };
+  return drawing;
+}
+
+void WriteGoalPlot(const FigureFile& file, const GoalProgress& progress) {
+  WriteFigure(file, GoalPlotDrawing(progress));
+}
+
+void WritePathPlot(const FigureFile& file, const SearchPath& path) {
+  WriteFigure(file, PathPlotDrawing(path));
 }
 
 }  // namespace illumtrace::cli

@@ -454,14 +454,19 @@ void DrawHeatMapFigure(cairo_t* cairo, const HeatMapFigure& figure) {
   DrawNotes(cairo, figure, layout);
 }
 
+FigureDrawing HeatMapDrawing(const HeatMapFigure& figure) {
+  const HeatMapLayout layout = LayoutOf(figure);
+  return {layout.width, layout.height,
+          [figure](cairo_t* cairo) { DrawHeatMapFigure(cairo, figure); }};
+}
+
 std::vector<std::string> WriteHeatMapFigures(const CommandLine& line,
                                              std::span<const HeatMapFigure> figures) {
   std::vector<std::string> paths;
   for (const HeatMapFigure& figure : figures) {
-    const HeatMapLayout layout = LayoutOf(figure);
+    const FigureDrawing drawing = HeatMapDrawing(figure);
     for (const FigureFile& file : FigureFilesFor(line, figure.fileName)) {
-      WriteFigure(file, layout.width, layout.height,
-                  [&figure](cairo_t* cairo) { DrawHeatMapFigure(cairo, figure); });
+      WriteFigure(file, drawing);
       paths.push_back(file.path);
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/presenting/pictures/figure_axes.h"
+#include "cli/presenting/pictures/figure_file.h"
 #include "cli/presenting/pictures/heat_map_figure.h"
 #include "cli/shared/command_line.h"
 
@@ -35,6 +36,9 @@ HeatMapLayout LayoutOf(const HeatMapFigure& figure);
 // half its plateau; the colour bar; and the figures of merit. An empty map is
 // drawn empty, with its note.
 void DrawHeatMapFigure(cairo_t* cairo, const HeatMapFigure& figure);
+
+// The figure, ready to be drawn onto a file or a page.
+FigureDrawing HeatMapDrawing(const HeatMapFigure& figure);
 
 // Writes each figure in each format that --png, --svg and --pdf ask for;
 // returns the files' paths. Throws CommandError when a file cannot be written.

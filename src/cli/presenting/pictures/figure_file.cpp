@@ -38,13 +38,6 @@ struct ContextRelease {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 using Context = std::unique_ptr<cairo_t, ContextRelease>;
 
-// Cairo's output goes into the staged file; a failed write ends Cairo's
-// drawing with a write error, and the staged file keeps the system's reason.
-cairo_status_t AppendToStagedFile(void* staged, const unsigned char* bytes, unsigned int count) {
-  return static_cast<StagedFile*>(staged)->Append(bytes, count) ? CAIRO_STATUS_SUCCESS
-                                                                : CAIRO_STATUS_WRITE_ERROR;
-}
-
 Surface OpenSurface(const FigureFile& file, StagedFile& staged, double width, double height) {
   switch (file.format) {
     case FigureFormat::kPng:
@@ -54,9 +47,12 @@ Surface OpenSurface(const FigureFile& file, StagedFile& staged, double width, do
     case FigureFormat::kSvg:
       return Surface(
           cairo_svg_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
-    case FigureFormat::kPdf:
-      return Surface(
+    case FigureFormat::kPdf: {
+      Surface surface(
           cairo_pdf_surface_create_for_stream(AppendToStagedFile, &staged, width, height));
+      FixPdfMetadata(surface.get());
+      return surface;
+    }
   }
   return nullptr;
 }
@@ -72,6 +68,11 @@ void FailOnStatus(const FigureFile& file, const StagedFile& staged, cairo_status
 
 }  // namespace
 
+cairo_status_t AppendToStagedFile(void* staged, const unsigned char* bytes, unsigned int count) {
+  return static_cast<StagedFile*>(staged)->Append(bytes, count) ? CAIRO_STATUS_SUCCESS
+                                                                : CAIRO_STATUS_WRITE_ERROR;
+}
+
 std::vector<FigureFile> FigureFilesFor(const CommandLine& line, std::string_view name) {
   std::vector<FigureFile> files;
   for (const FormatOption& format : kFormats) {
@@ -81,17 +82,23 @@ std::vector<FigureFile> FigureFilesFor(const CommandLine& line, std::string_view
   return files;
 }
 
-void WriteFigure(const FigureFile& file, double width, double height,
-                 const std::function<void(cairo_t*)>& draw) {
+void FixPdfMetadata(cairo_surface_t* surface) {
+  // Cairo 1.16 dates the document by the clock (it reads no SOURCE_DATE_EPOCH)
+  // unless given a date, and leaves the date out when given an empty one.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "illumtrace");
+}
+
+void WriteFigure(const FigureFile& file, const FigureDrawing& drawing) {
   StagedFile staged(file.path, "figure");
   {
-    const Surface surface = OpenSurface(file, staged, width, height);
+    const Surface surface = OpenSurface(file, staged, drawing.width, drawing.height);
     FailOnStatus(file, staged, cairo_surface_status(surface.get()));
     {
       const Context context(cairo_create(surface.get()));
       cairo_set_source_rgb(context.get(), 1, 1, 1);
       cairo_paint(context.get());
-      draw(context.get());
+      drawing.draw(context.get());
       FailOnStatus(file, staged, cairo_status(context.get()));
     }
     if (file.format == FigureFormat::kPng)

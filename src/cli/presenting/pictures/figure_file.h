@@ -28,11 +28,28 @@ struct FigureFile {
 // order --png, --svg, --pdf; none when no figure option is given.
 std::vector<FigureFile> FigureFilesFor(const CommandLine& line, std::string_view name);
 
-// Draws a figure of width by height (pixels in a PNG, points in SVG and PDF)
-// onto the file: `draw` paints on a white page. Throws CommandError when the
-// file cannot be written.
-void WriteFigure(const FigureFile& file, double width, double height,
-                 const std::function<void(cairo_t*)>& draw);
+// A figure ready to be drawn: its size (pixels in a PNG, points in SVG and
+// PDF) and what paints it on a white page of that size. The same drawing goes
+// into a figure's own file and onto a page of the review document.
+struct FigureDrawing {
+  double width = 0;
+  double height = 0;
+  std::function<void(cairo_t*)> draw;
+};
+
+// Draws the figure onto the file. Throws CommandError when the file cannot be
+// written.
+void WriteFigure(const FigureFile& file, const FigureDrawing& drawing);
+
+// Cairo's write function into a StagedFile given as its closure: a failed
+// write ends Cairo's drawing with a write error, and the staged file keeps the
+// system's reason.
+cairo_status_t AppendToStagedFile(void* staged, const unsigned char* bytes, unsigned int count);
+
+// Gives a PDF surface the same information dictionary whatever the day: no
+// creation date, and the tool as its creator, so that the same figure or
+// document is the same bytes.
+void FixPdfMetadata(cairo_surface_t* surface);
 
 // Calls `measure` with a context that draws nowhere, for measuring text before
 // a figure's size is known.

@@ -33,8 +33,16 @@ void SetRgb(cairo_t* cairo, const Rgb& colour) {
 
 void DrawPlotTitle(cairo_t* cairo, const Box& plot, const std::string& title) {
   UseInk(cairo);
-  UseFigureFont(cairo, kTitleSize, true);
-  DrawText(cairo, plot.left, plot.top - 20, title);
+  // A long title (a figure on a target and in a cone) is set smaller, down to
+  // two thirds of the size, and then shortened, so that it stays on the figure.
+  const double room = kPlotWidth - plot.left - 8;
+  double size = kTitleSize;
+  UseFigureFont(cairo, size, true);
+  if (const double width = TextWidth(cairo, title); width > room) {
+    size = std::max(kTitleSize * 2 / 3, kTitleSize * room / width);
+    UseFigureFont(cairo, size, true);
+  }
+  DrawText(cairo, plot.left, plot.top - 20, FittedText(cairo, title, room));
 }
 
 void DrawPlotAxes(cairo_t* cairo, const Box& plot, const Axis& x, const Axis& y,

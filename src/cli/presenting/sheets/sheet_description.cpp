@@ -48,25 +48,8 @@ std::string Range(double cellSize, const char* unit) {
 }
 
 void WriteRunSize(std::ostream& out, const SheetReading& sheet) {
-  const SimulationModel& m = *sheet.model;
   out << "\nWhat a run traces\n";
-  out << "  fan: " << m.FAN_N << " directions"
-      << (sheet.FanSaturated() ? " (saturated at the cap of 10000)\n"
-                               : " (below the cap of 10000)\n");
-  out << "  launch points: " << std::max(m.SRC_NZ, 0) << " along the source x "
-      << std::max(m.SRC_NPHI, 0) << " around it = " << sheet.launchPoints << "\n";
-  out << "  passes: " << sheet.passes << " (one per refractive-index column)\n";
-  out << "  rays: " << sheet.launchPoints << " launch points x " << sheet.passes << " passes x "
-      << m.FAN_N << " directions = " << ShortNumber(sheet.rays, 15) << "\n";
-  out << "  IXY covers x and y " << Range(m.BIN_XY, "mm") << "\n";
-  out << "  IUV and IUV_P cover u and v " << Range(m.BIN_UV, "rad") << "\n";
-  out << "  angle window: a ray whose final u or v lies outside +-"
-      << ShortNumber((kCentreCell + 0.5) * std::abs(m.BIN_UV), 6)
-      << " rad (20.5 cells of BIN_UV)\n"
-         "    counts neither in IUV nor in IXY, so BIN_UV also sets the transmitted weight\n";
-  out << "  IUV_P watches IXY cell [" << m.P_I << "][" << m.P_J << "], centred on x "
-      << ShortNumber(CellCentre(m.BIN_XY, m.P_I), 6) << " mm, y "
-      << ShortNumber(CellCentre(m.BIN_XY, m.P_J), 6) << " mm\n";
+  for (const std::string& line : RunSizeLines(sheet)) out << "  " << line << "\n";
 }
 
 std::string CellValue(const SimulationModel& m, int s, const SurfaceColumn& column) {
@@ -153,6 +136,29 @@ void WriteColumnMeanings(std::ostream& out, const SimulationModel& m) {
 }
 
 }  // namespace
+
+std::vector<std::string> RunSizeLines(const SheetReading& sheet) {
+  const SimulationModel& m = *sheet.model;
+  return {
+      "fan: " + std::to_string(m.FAN_N) + " directions" +
+          (sheet.FanSaturated() ? " (saturated at the cap of 10000)" : " (below the cap of 10000)"),
+      "launch points: " + std::to_string(std::max(m.SRC_NZ, 0)) + " along the source x " +
+          std::to_string(std::max(m.SRC_NPHI, 0)) +
+          " around it = " + std::to_string(sheet.launchPoints),
+      "passes: " + std::to_string(sheet.passes) + " (one per refractive-index column)",
+      "rays: " + std::to_string(sheet.launchPoints) + " launch points x " +
+          std::to_string(sheet.passes) + " passes x " + std::to_string(m.FAN_N) +
+          " directions = " + ShortNumber(sheet.rays, 15),
+      "IXY covers x and y " + Range(m.BIN_XY, "mm"),
+      "IUV and IUV_P cover u and v " + Range(m.BIN_UV, "rad"),
+      "angle window: a ray whose final u or v lies outside +-" +
+          ShortNumber((kCentreCell + 0.5) * std::abs(m.BIN_UV), 6) + " rad (20.5 cells of BIN_UV)",
+      "  counts neither in IUV nor in IXY, so BIN_UV also sets the transmitted weight",
+      "IUV_P watches IXY cell [" + std::to_string(m.P_I) + "][" + std::to_string(m.P_J) +
+          "], centred on x " + ShortNumber(CellCentre(m.BIN_XY, m.P_I), 6) + " mm, y " +
+          ShortNumber(CellCentre(m.BIN_XY, m.P_J), 6) + " mm",
+  };
+}
 
 void WriteSheetDescription(std::ostream& out, const SheetReading& sheet) {
   out << "Cells are named as in a spreadsheet, rows counted from 1: C3 is the reader's row 2,\n"

@@ -106,14 +106,19 @@ void DrawMap(cairo_t* cairo, const SweepMap& map) {
 
 }  // namespace
 
+FigureDrawing SweepPlotDrawing(const SweepPlan& plan, const SweepFigures& figures,
+                               const std::vector<SweepRow>& rows) {
+  if (plan.cells.size() == 1)
+    return {kPlotWidth, kPlotHeight, [curve = SweepCurveOf(plan, figures, rows)](cairo_t* cairo) {
+              DrawCurve(cairo, curve);
+            }};
+  return {kPlotWidth, kPlotHeight,
+          [map = SweepMapOf(plan, figures, rows)](cairo_t* cairo) { DrawMap(cairo, map); }};
+}
+
 void WriteSweepPlot(const FigureFile& file, const SweepPlan& plan, const SweepFigures& figures,
                     const std::vector<SweepRow>& rows) {
-  WriteFigure(file, kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
-    if (plan.cells.size() == 1)
-      DrawCurve(cairo, SweepCurveOf(plan, figures, rows));
-    else
-      DrawMap(cairo, SweepMapOf(plan, figures, rows));
-  });
+  WriteFigure(file, SweepPlotDrawing(plan, figures, rows));
 }
 
 }  // namespace illumtrace::cli

@@ -35,7 +35,7 @@ void WriteDistributionPlot(const FigureFile& file, const FigureDistribution& dis
   if (distribution.bound)
     spanned.push_back(distribution.bound->bound);
   const AxisRange range = Widened(SpanOf(spanned), kMargin);
-  WriteFigure(file, kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
+  WriteFigure(file, {kPlotWidth, kPlotHeight, [&](cairo_t* cairo) {
     const Box plot = PlotArea(false);
     const Axis x{range.low, range.high, plot.left, plot.Right()};
     const Axis y{0, 1, plot.Bottom(), plot.top};
@@ -79,7 +79,7 @@ void WriteDistributionPlot(const FigureFile& file, const FigureDistribution& dis
     if (!sorted.empty())
       cairo_line_to(cairo, plot.Right(), y.Place(1));
     cairo_stroke(cairo);
-  });
+  }});
 }
 
 }  // namespace illumtrace::cli

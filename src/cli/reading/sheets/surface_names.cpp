@@ -98,6 +98,10 @@ std::string SurfaceName(const InputGrid& grid, int s) {
   const std::string number = std::to_string(s);
   if (text.starts_with(number) && (text.size() == number.size() || IsSpace(text[number.size()])))
     text = Trimmed(text.substr(number.size()));
+  return DrawableText(text);
+}
+
+std::string DrawableText(std::string_view text) {
   std::string name(text);
   if (!IsUtf8(name) && IsUtf8(WithoutCutSequence(name)))
     name = WithoutCutSequence(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "input/read_input_sheet.h"
 
@@ -15,5 +16,11 @@ namespace illumtrace::cli {
 // (EscapeControlCharacters: ESC as \x1b).
 // Empty when the cell holds nothing more.
 std::string SurfaceName(const InputGrid& grid, int s);
+
+// A cell's text as UTF-8 that is safe to print and to draw, read as a name in
+// column A is read: UTF-8 as it is (but for a sequence the grid cut short at
+// its end), else Shift-JIS, else with bytes above 127 as '?'; control
+// characters written out as \xHH.
+std::string DrawableText(std::string_view text);
 
 }  // namespace illumtrace::cli

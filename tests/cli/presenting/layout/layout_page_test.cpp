@@ -41,7 +41,9 @@ TrainLayout CrowdedTrain() {
 TEST(LayoutPage, LeadersCrossNoLabelAndLabelsDoNotOverlap) {
   const TrainLayout layout = CrowdedTrain();
   PagePlan g;
-  MeasureOnScratch([&](cairo_t* cairo) { g = PlanPage(cairo, layout, "Layout", 200, 100); });
+  MeasureOnScratch([&](cairo_t* cairo) {
+    g = PlanPage(cairo, layout, "Layout", 200, 100, {0, 1});
+  });
   ASSERT_EQ(g.labels.size(), layout.surfaces.size());
   EXPECT_GT(g.labelRows, 2);
   for (int panel = 0; panel < 2; ++panel) {

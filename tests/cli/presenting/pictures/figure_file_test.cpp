@@ -25,10 +25,10 @@ TEST(FigureFile, OneDrawingOntoEachFormatAsked) {
   EXPECT_EQ(files[0].path, prefix + "-IXY.png");
   EXPECT_EQ(files[1].path, prefix + "-IXY.pdf");
   for (const FigureFile& file : files) {
-    WriteFigure(file, 40, 30, [](cairo_t* cairo) {
-      cairo_rectangle(cairo, 5, 5, 10, 10);
-      cairo_fill(cairo);
-    });
+    WriteFigure(file, {40, 30, [](cairo_t* cairo) {
+                         cairo_rectangle(cairo, 5, 5, 10, 10);
+                         cairo_fill(cairo);
+                       }});
   }
   EXPECT_EQ(testing::ReadFile(files[0].path).substr(1, 3), "PNG");
   EXPECT_EQ(testing::ReadFile(files[1].path).substr(0, 5), "%PDF-");
@@ -37,7 +37,7 @@ TEST(FigureFile, OneDrawingOntoEachFormatAsked) {
 
 TEST(FigureFile, UnwritablePathIsACommandError) {
   for (const FigureFormat format : {FigureFormat::kPng, FigureFormat::kSvg, FigureFormat::kPdf})
-    EXPECT_THROW(WriteFigure({"/nonexistent/folder/fig", format}, 10, 10, [](cairo_t*) {}),
+    EXPECT_THROW(WriteFigure({"/nonexistent/folder/fig", format}, {10, 10, [](cairo_t*) {}}),
                  CommandError);
 }
 
