@@ -9,10 +9,12 @@
 
 #include "cli/commands/ranks_command.h"
 #include "cli/commands/subcommand.h"
+#include "cli/presenting/reports/sampling_error_text.h"
 #include "cli/presenting/terminal/status_line.h"
 #include "cli/presenting/tolerance/tolerance_json.h"
 #include "cli/presenting/tolerance/tolerance_plot.h"
 #include "cli/presenting/tolerance/tolerance_text.h"
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/merit/target.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/optimize/step_share.h"
@@ -43,7 +45,7 @@ constexpr std::string_view kOptions[] = {
     "--tolerances", "--tol",        kTargetOption,  kConeOption, kConeDegreesOption,
     "--figure",     "--constraint", "--compensate", "--trials",  "--seed",
     "--inverse",    "-o",           "--png",        "--svg",     "--pdf"};
-constexpr std::string_view kFlags[] = {"--quiet", "--force"};
+constexpr std::string_view kFlags[] = {"--quiet", "--force", "--verify"};
 
 constexpr int kDefaultTrials = 100;
 constexpr int kMostTrials = 1000000;
@@ -58,7 +60,7 @@ constexpr const char* kHelp =
     "                            [--constraint KEY>=V | KEY<=V ...] [--trials N]\n"
     "                            [--compensate CELL=LO:HI ...] [--seed S]\n"
     "                            [--inverse KEY>=V | KEY<=V] [-o DIR [--force]]\n"
-    "                            [--png|--svg|--pdf PREFIX] [--quiet]\n"
+    "                            [--png|--svg|--pdf PREFIX] [--verify] [--quiet]\n"
     "\n"
     "Finds how the design survives its manufacture. A tolerance moves one cell, or\n"
     "a group of cells together (D26,D27: a lens decentred moves both its surfaces),\n"
@@ -117,6 +119,7 @@ constexpr const char* kHelp =
     "                     PREFIX-KEY.png\n"
     "  --svg PREFIX       the same figures as SVG\n"
     "  --pdf PREFIX       the same figures as PDF\n"
+    "  --verify           each figure's sampling error at nominal, one level finer\n"
     "  --quiet            leave out the warnings of 'illumtrace check'\n"
     "  --color=WHEN       accepted as by every command; tolerance draws no colour\n"
     "  -h, --help         show this help\n"
@@ -138,6 +141,7 @@ struct ToleranceRequest {
   ToleranceStudy study;  // its figures, goal, inverse constraint, trials and seed
   std::optional<std::string> folder;
   bool force = false;
+  bool verify = false;
   bool quiet = false;
   const CommandLine* line = nullptr;
 };
@@ -192,6 +196,7 @@ ToleranceRequest ParseRequest(const CommandLine& line) {
   request.force = line.Has("--force");
   if (request.force && !request.folder)
     throw UsageError("--force needs -o DIR");
+  request.verify = line.Has("--verify");
   request.quiet = line.Has("--quiet");
   return request;
 }
@@ -338,9 +343,22 @@ std::string WorstSheet(const ToleranceStudy& study, const MonteCarlo& monteCarlo
 
 // Rank 0, once the analysis has ended: the summary, the files and the figures.
 int WriteResults(const std::string& sheetPath, const ToleranceRequest& request,
-                 const ToleranceStudy& study, const ToleranceOutcome& outcome,
-                 VariantTracer& tracer, double seconds) {
-  const std::string summary = ToleranceFindings(study, outcome);
+                 const ToleranceStudy& study, ToleranceOutcome& outcome, VariantTracer& tracer,
+                 double seconds) {
+  std::string summary = ToleranceFindings(study, outcome);
+  bool verifyInterrupted = false;
+  if (request.verify && !outcome.interrupted) {
+    outcome.samplingErrors = TraceSamplingErrors(study.sheet, study.goal.target, tracer);
+    if (outcome.samplingErrors) {
+      std::vector<const MeritFigure*> figures;
+      for (const size_t column : study.chosen) figures.push_back(study.goal.columns[column]);
+      summary += ConstraintErrorsText("the nominal design", "nominal", figures,
+                                      study.goal.constraints, *outcome.samplingErrors);
+    } else {
+      summary += "\nThe sampling error was not measured: interrupted.\n";
+    }
+    verifyInterrupted = !outcome.samplingErrors;
+  }
   std::cout << summary;
   const MonteCarlo* monteCarlo =
       outcome.monteCarlo && !outcome.monteCarlo->trials.empty() ? &*outcome.monteCarlo : nullptr;
@@ -396,7 +414,7 @@ int WriteResults(const std::string& sheetPath, const ToleranceRequest& request,
   if (request.folder)
     std::cout << "Results: " << *request.folder << "\n";
   for (const std::string& path : written) std::cout << "Figure: " << path << "\n";
-  return outcome.interrupted ? kExitInterrupted : kExitSuccess;
+  return outcome.interrupted || verifyInterrupted ? kExitInterrupted : kExitSuccess;
 }
 
 // The tolerance file's bytes, read on rank 0 and shared with every rank.

@@ -1,8 +1,9 @@
 // Runs `illumtrace tolerance` as a user does: the same files on 1, 2 and every
 // thread and on two MPI ranks, trials and single-tolerance builds rebuilt by
 // hand and traced alone (with the projection lens's cone too), the yield
-// against the table of trials, figures that are only bounds, an interrupted
-// analysis and the refusals.
+// against the table of trials, figures that are only bounds, the nominal
+// design's sampling errors (--verify), an interrupted analysis and the
+// refusals.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -328,14 +329,92 @@ TEST(ToleranceCommand, JudgesAFigureThatIsOnlyABound) {
   }
 }
 
-// Ctrl-C keeps the trials done and says how many.
+// --verify shows each figure and constraint at nominal with the sampling error
+// 'illumtrace trace --sampling-error' gives the sheet, and flags a constraint
+// that holds by less than its error (efficiency 0.186079, error -0.0171;
+// nine-point min/max 0.113615, error -0.776) but not one held by more, nor one
+// missed; it adds to the summary, summary.txt and tolerance.json, every other
+// byte as without it.
+TEST(ToleranceCommand, VerifiesTheNominalDesignOneLevelFiner) {
+  struct Case {
+    const char* constraint;
+    const char* row;
+    const char* figure;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"target.efficiency>=0.18", "target.efficiency >= 0.18", "target.efficiency", true},
+      {"target.efficiency>=0.16", "target.efficiency >= 0.16", "target.efficiency", false},
+      {"target.efficiency<=0.18", "target.efficiency <= 0.18", "target.efficiency", false},
+      {"target.nine_point.min_max<=0.5", "target.nine_point.min_max <= 0.5",
+       "target.nine_point.min_max", true},
+  };
+  TempFolder folder;
+  WriteFile(folder / "sheet.txt", kLensSheet);
+  std::string command = "tolerance sheet.txt --tol C20=+-1 --target 6x6 --trials 2 --quiet";
+  for (const Case& c : cases) {
+    command += " --constraint '";
+    command += c.constraint;
+    command += "'";
+  }
+  const auto plain = RunTool(command + " -o plain", folder);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto verified = RunTool(command + " --verify -o verified", folder);
+  ASSERT_EQ(verified.status, 0) << verified.err;
+  EXPECT_EQ(plain.out.find("Sampling error"), std::string::npos) << plain.out;
+
+  const auto traced = RunTool("trace sheet.txt --target 6x6 --sampling-error --json --quiet", folder);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  const auto sheetErrors = nlohmann::json::parse(traced.out)["sampling_error"];
+  auto json = nlohmann::json::parse(ReadFile(folder / "verified/tolerance.json"));
+  const auto errors = json["sampling_error"];
+  ASSERT_EQ(errors.size(), json["figures"].size()) << errors;
+  for (const std::string key : json["figures"]) {
+    std::string pointer = "/" + key;
+    std::replace(pointer.begin(), pointer.end(), '.', '/');
+    const auto& expected = sheetErrors.at(nlohmann::json::json_pointer(pointer));
+    EXPECT_EQ(errors[key]["value"], json["nominal"][key]) << key;
+    EXPECT_EQ(errors[key]["finer"], expected["finer"]) << key;
+    EXPECT_EQ(errors[key]["error"], expected["error"]) << key;
+  }
+  json.erase("sampling_error");
+  EXPECT_EQ(json, nlohmann::json::parse(ReadFile(folder / "plain/tolerance.json")));
+
+  const std::string summary = ReadFile(folder / "verified/summary.txt");
+  EXPECT_TRUE(verified.out.starts_with(summary)) << verified.out;
+  const std::string plainSummary = ReadFile(folder / "plain/summary.txt");
+  ASSERT_TRUE(summary.starts_with(plainSummary));
+  const std::string table = summary.substr(plainSummary.size());
+  EXPECT_TRUE(table.starts_with("\nSampling error of the nominal design, from one finer level "
+                                "(SRC_NZ 4, SRC_NPHI 8, 116 directions):\n"))
+      << table;
+  for (const Case& c : cases) {
+    const size_t at = table.find("\n  " + std::string(c.row) + " ");
+    ASSERT_NE(at, std::string::npos) << c.row << "\n" << table;
+    const std::string line = table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find(" " + ShortNumber(errors[c.figure]["error"], 3)), std::string::npos)
+        << line;
+    EXPECT_EQ(line.ends_with("  holds only within its error"), c.flagged) << line;
+    EXPECT_EQ(table.find("\nFlagged: " + std::string(c.row) + " holds only within its sampling "
+                         "error; a finer sampling may miss it.\n") != std::string::npos,
+              c.flagged)
+        << c.row;
+  }
+  for (const char* name : {"sensitivity.csv", "trials.csv", "worst.IN_FM.txt", "worst.OUT_M.XLS"})
+    EXPECT_EQ(ReadFile(folder / ("verified/" + std::string(name))),
+              ReadFile(folder / ("plain/" + std::string(name))))
+        << name;
+}
+
+// Ctrl-C keeps the trials done and says how many, and --verify then traces
+// no finer level.
 TEST(ToleranceCommand, KeepsTheTrialsDoneWhenInterrupted) {
   TempFolder folder;
   std::string sheet = kLensSheet;
   sheet.replace(sheet.find("SRC_NZ\t\t2"), 9, "SRC_NZ\t\t400");
   WriteFile(folder / "sheet.txt", sheet);
   const pid_t tool = testing::StartTool({"tolerance", folder / "sheet.txt", "--tol", "C20=+-1",
-                                         "--trials", "100000", "-o", folder / "out"},
+                                         "--trials", "100000", "--verify", "-o", folder / "out"},
                                         folder / "out.txt");
   ASSERT_GT(tool, 0);
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -354,6 +433,7 @@ TEST(ToleranceCommand, KeepsTheTrialsDoneWhenInterrupted) {
   }
   const size_t done = ReadCsv(folder / "out/trials.csv").rows.size();
   EXPECT_GT(done, 0u);
+  EXPECT_EQ(out.find("Sampling error"), std::string::npos) << out;
   EXPECT_NE(out.find("Interrupted: " + std::to_string(done) + " of 100000 trials done."),
             std::string::npos)
       << out;

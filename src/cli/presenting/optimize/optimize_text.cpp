@@ -134,63 +134,8 @@ std::string SearchSummary(const std::string& sheetPath, const DesignSpace& space
   return text;
 }
 
-}  // namespace illumtrace::cli
-
-namespace illumtrace::cli {
-
-namespace {
-
-std::string SignedNumber(double value) {
-  std::string text = std::isfinite(value) ? ShortNumber(value, 3) : "-";
-  if (value > 0)
-    text.insert(text.begin(), '+');
-  return text;
-}
-
-// The figure's sampling error; none for a figure of the geometry (the lenses'
-// edges), which the sampling does not change.
-const FigureSamplingError* ErrorOf(const SheetSamplingErrors& errors, const MeritFigure& figure) {
-  const auto found = std::find_if(errors.figures.begin(), errors.figures.end(),
-                                  [&figure](const FigureSamplingError& error) {
-                                    return error.figure == &figure;
-                                  });
-  return found == errors.figures.end() ? nullptr : &*found;
-}
-
-// The row of a figure: its key (or constraint), the best's value, the finer
-// level's and the error, '-' where it has none.
-std::vector<std::string> ErrorRow(const std::string& name, const FigureSamplingError* error,
-                                  const std::string& flag) {
-  if (error == nullptr)
-    return {name, "-", "-", "-", ""};
-  return {name, TableNumber(error->value), TableNumber(error->finer), SignedNumber(error->error),
-          flag};
-}
-
-}  // namespace
-
 std::string VerificationText(const SearchGoal& goal, const SheetSamplingErrors& errors) {
-  std::string text = "\nSampling error of the best design, from one finer level (" +
-                     FinerLevelText(errors.finerSampling) + "):\n";
-  for (const std::string& note : errors.notes) text += "  (" + note + ")\n";
-  std::vector<std::vector<std::string>> rows{{"", "best", "finer level", "sampling error", ""}};
-  rows.push_back(ErrorRow(goal.goal->key, ErrorOf(errors, *goal.goal), ""));
-  std::vector<std::string> flagged;
-  for (const Constraint& constraint : goal.constraints) {
-    const FigureSamplingError* error = ErrorOf(errors, *constraint.figure);
-    const bool within = error && constraint.HoldsOnlyWithin(error->value, error->error);
-    if (within)
-      flagged.push_back(constraint.Text());
-    rows.push_back(ErrorRow(constraint.Text(), error, within ? "holds only within its error" : ""));
-  }
-  // The flag column is empty on most rows: no line ends in spaces.
-  std::string table = AlignedRows(rows);
-  for (size_t end; (end = table.find(" \n")) != std::string::npos;) table.erase(end, 1);
-  text += "\n" + table;
-  for (const std::string& constraint : flagged)
-    text += "\nFlagged: " + constraint +
-            " holds only within its sampling error; a finer sampling may miss it.\n";
-  return text;
+  return ConstraintErrorsText("the best design", "best", {goal.goal}, goal.constraints, errors);
 }
 
 }  // namespace illumtrace::cli

@@ -46,6 +46,20 @@ ordered_json MonteCarloJson(const ToleranceStudy& study, const MonteCarlo& monte
   return json;
 }
 
+// Each chosen figure the sampling changes, by key: its nominal value, the
+// finer level's and the sampling error.
+ordered_json SamplingErrorJson(const ToleranceStudy& study, const SheetSamplingErrors& errors) {
+  ordered_json json = ordered_json::object();
+  for (const size_t column : study.chosen) {
+    for (const FigureSamplingError& error : errors.figures) {
+      if (error.figure == study.goal.columns[column])
+        json[error.figure->key] = {
+            {"value", error.value}, {"finer", error.finer}, {"error", error.error}};
+    }
+  }
+  return json;
+}
+
 }  // namespace
 
 std::string ToleranceJson(const std::string& sheetPath, const ToleranceStudy& study,
@@ -113,6 +127,8 @@ std::string ToleranceJson(const std::string& sheetPath, const ToleranceStudy& st
   }
   if (outcome.monteCarlo)
     json["monte_carlo"] = MonteCarloJson(study, *outcome.monteCarlo);
+  if (outcome.samplingErrors)
+    json["sampling_error"] = SamplingErrorJson(study, *outcome.samplingErrors);
   return json.dump(2) + "\n";
 }
 

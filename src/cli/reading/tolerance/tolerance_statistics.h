@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/reading/converge/sampling_error.h"
 #include "cli/reading/optimize/evaluations.h"
 #include "cli/reading/tolerance/tolerance_study.h"
 
@@ -88,6 +89,9 @@ struct ToleranceOutcome {
   // Each tolerance's inverse limit, when asked for, by tolerance; those found.
   std::map<size_t, InverseLimit> inverse;
   std::optional<MonteCarlo> monteCarlo;  // when trials were asked for and begun
+  // The nominal design's figures with their errors from one finer level, when
+  // asked for (--verify) and measured.
+  std::optional<SheetSamplingErrors> samplingErrors;
   bool interrupted = false;
 };
 
