@@ -223,7 +223,7 @@ int RunReview(const std::string& sheetPath, const CommandLine& line) {
     onArray.lenslets = &*grid;
     array.figures = FiguresOfReport(*array.report, std::nullopt, onArray);
   }
-  input.samplingErrors = TraceSamplingErrors(input.sheetBytes, target, tracer);
+  input.samplingErrors = TraceSamplingErrors(input.sheetBytes, input.figures, target, tracer);
   if (!input.samplingErrors)
     throw Interrupted();
   input.commands = CommandsOf(sheetPath, line, input);

@@ -18,6 +18,8 @@
 #include "cli/reading/mpi/mpi_job.h"
 #include "cli/reading/mpi/ranks_start.h"
 #include "cli/reading/mpi/shared_trace.h"
+#include "cli/reading/reports/report_figures.h"
+#include "cli/reading/reports/result_report.h"
 #include "cli/reading/sheets/sheet_reading.h"
 #include "cli/reading/sheets/sheet_warnings.h"
 #include "cli/reading/variants/surface_cut.h"
@@ -227,7 +229,13 @@ int Trace(const std::string& sheetPath, const CommandLine& line, MpiJob& job,
   std::optional<SheetSamplingErrors> errors;
   if (line.Has("--sampling-error")) {
     VariantTracer tracer(threads > 0 ? threads : job.Threads(), request.cone);
-    errors = TraceSamplingErrors(*sheet, ReportViewOf(line).target, tracer);
+    // The sheet's own figures are those of the report just written, in its cone.
+    const std::optional<Rectangle> target = ReportViewOf(line).target;
+    TracedMeasures ownMeasures;
+    ownMeasures.cone = coneLight.get();
+    errors = TraceSamplingErrors(
+        *sheet, FiguresOfReportBytes(ReadReportBytes(reportPath), target, ownMeasures), target,
+        tracer);
     // The report is in place; only the sampling error was interrupted.
     if (!errors)
       throw Interrupted();

@@ -61,13 +61,19 @@ ReportFigures FiguresTraced(const VariantTracer& tracer, const std::string& shee
 std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
                                                        const std::optional<Rectangle>& target,
                                                        VariantTracer& tracer) {
-  const SheetReading reading = ReadSheetFromBytes(sheet);
-  const ConvergencePlan plan = PlanConvergence(sheet, *reading.model, 2);
-  const ConvergenceVariant& finer = *plan.Find(1, std::nullopt);
   const std::optional<std::string> own = tracer.Trace(sheet);
   if (!own)
     return std::nullopt;
-  const ReportFigures ownFigures = FiguresTraced(tracer, sheet, *own, target);
+  return TraceSamplingErrors(sheet, FiguresTraced(tracer, sheet, *own, target), target, tracer);
+}
+
+std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
+                                                       const ReportFigures& sheetFigures,
+                                                       const std::optional<Rectangle>& target,
+                                                       VariantTracer& tracer) {
+  const SheetReading reading = ReadSheetFromBytes(sheet);
+  const ConvergencePlan plan = PlanConvergence(sheet, *reading.model, 2);
+  const ConvergenceVariant& finer = *plan.Find(1, std::nullopt);
   std::optional<std::string> finerReport = tracer.Trace(finer.sampled.sheet);
   if (!finerReport)
     return std::nullopt;
@@ -76,7 +82,7 @@ std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
   errors.finerSampling = finer.sampled.sampling;
   errors.finerSheet = finer.sampled.sheet;
   errors.figures = SamplingErrorsOf(
-      ownFigures, FiguresTraced(tracer, finer.sampled.sheet, *finerReport, target));
+      sheetFigures, FiguresTraced(tracer, finer.sampled.sheet, *finerReport, target));
   errors.finerReport = std::move(*finerReport);
   errors.notes = plan.Notes();
   return errors;

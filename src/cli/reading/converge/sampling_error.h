@@ -54,6 +54,13 @@ std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
                                                        const std::optional<Rectangle>& target,
                                                        VariantTracer& tracer);
 
+// The same for a sheet already traced, from the figures of its report on the
+// target and in the tracer's cone: only its finer level is traced.
+std::optional<SheetSamplingErrors> TraceSamplingErrors(const std::string& sheet,
+                                                       const ReportFigures& sheetFigures,
+                                                       const std::optional<Rectangle>& target,
+                                                       VariantTracer& tracer);
+
 // The sheet's bytes one level finer: SRC_NZ, SRC_NPHI and the fan doubled, the
 // fan held where it would pass its cap. Throws CommandError as
 // TraceSamplingErrors does.
