@@ -125,8 +125,14 @@ TEST(TraceOnRanks, EndsWithoutAHangOrATornReport) {
     TempFolder folder;
     WriteFile(folder / "sheet.txt", testing::EndlessSheet());
     WriteFile(folder / "OUT_M.XLS", "old");
+    // mpirun follows its SIGTERM to the ranks with a SIGKILL a second later; on a
+    // loaded machine the thread that removes rank 0's staged report may not have
+    // run by then, and nothing removes a file after a SIGKILL. Ten seconds leave
+    // the termination its time.
     const pid_t mpirun =
-        StartInFolder(testing::OnMpiRanks(3) + Tool() + " trace sheet.txt --quiet", folder);
+        StartInFolder("OMPI_MCA_odls_base_sigkill_timeout=10 " + testing::OnMpiRanks(3) + Tool() +
+                          " trace sheet.txt --quiet",
+                      folder);
     ASSERT_GT(mpirun, 0);
     ASSERT_TRUE(testing::WaitWhileRunning(mpirun, [&] { return HasStagedReport(folder); }))
         << ReadFile(folder / ".err");
